@@ -1,0 +1,13 @@
+# Hosts of the outside parties. The defaults point at the local devsite, so a
+# plain build is the demo; a release build passes the real hosts.
+set(TARVOLEN_DEV_HOST "127.0.0.1:18080")
+set(TARVOLEN_GAME_HOST     "${TARVOLEN_DEV_HOST}" CACHE STRING "Game platform host (login and game pages)")
+set(TARVOLEN_PAY_HOST      "${TARVOLEN_DEV_HOST}" CACHE STRING "Payment page host")
+set(TARVOLEN_GIFT_HOST     "${TARVOLEN_DEV_HOST}" CACHE STRING "Gift-pack portal host")
+set(TARVOLEN_SERVICE_HOST  "${TARVOLEN_DEV_HOST}" CACHE STRING "Customer-service site host")
+set(TARVOLEN_FORUM_HOST    "${TARVOLEN_DEV_HOST}" CACHE STRING "Forum host")
+set(TARVOLEN_DOWNLOAD_HOST "${TARVOLEN_DEV_HOST}" CACHE STRING "Download server host (version file and package)")
+set(TARVOLEN_STAT_HOST     "${TARVOLEN_DEV_HOST}" CACHE STRING "Statistics server host")
+# Code page of settings files written by the Windows build in the system code
+# page; the Linux store reads a file that is not valid UTF-8 in this one.
+set(TARVOLEN_LEGACY_CODEPAGE "936" CACHE STRING "Legacy code page of non-UTF-8 settings files (Linux)")

@@ -1,0 +1,79 @@
+#include "app/global_module.h"
+
+#include "app/private_messages.h"
+#include "resource_ids.h"
+
+namespace {
+
+// The module that the shared window class routes to; set while one exists.
+CGlobalModule* g_routingModule = nullptr;
+
+}  // namespace
+
+CGlobalModule::CGlobalModule(platform::Platform& platform)
+    : loginWindow(platform.windows),
+      m_platform(platform),
+      m_paths(platform.system, platform.files),
+      m_settings(platform.profiles, m_paths),
+      m_guids(platform.guids) {
+    g_routingModule = this;
+    LoadSettings();
+}
+
+CGlobalModule::~CGlobalModule() {
+    if (g_routingModule == this) {
+        g_routingModule = nullptr;
+    }
+}
+
+bool CGlobalModule::CommandLineHas(const std::wstring& switchText) {
+    return m_platform.system.CommandLine().find(switchText) != std::wstring::npos;
+}
+
+LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId message,
+                                             WParam wParam, LParam lParam) {
+    if (g_routingModule == nullptr) {
+        return 0;
+    }
+    return g_routingModule->MainWindowProc(window, message, wParam, lParam);
+}
+
+LResult CGlobalModule::MainWindowProc(WindowHandle window, MessageId message, WParam wParam,
+                                      LParam lParam) {
+    // A form's handle is known only once its Create has returned; messages
+    // sent during creation fall through to the default procedure.
+    if (window != nullptr && window == loginWindow.GetHWND()) {
+        return loginWindow.WindowProc(window, message, wParam, lParam);
+    }
+    return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
+}
+
+bool CGlobalModule::PreTranslateMessage(WindowMessage& message) {
+    WindowHandle login = loginWindow.GetHWND();
+    if (login != nullptr && m_platform.windows.IsVisible(login) &&
+        loginWindow.PreTranslateMessage(message)) {
+        return true;
+    }
+    return false;
+}
+
+bool CGlobalModule::RegisterWindowClass() {
+    platform::WindowClassInfo info;
+    info.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    info.procedure = &CGlobalModule::SharedWindowProcedure;
+    info.instance = instance;
+    info.iconResourceId = IDI_APP_ICON;
+    info.className = windowClassName;
+    return m_platform.windows.RegisterSharedClass(info);
+}
+
+int CGlobalModule::RunEntry(InstanceHandle moduleInstance) {
+    m_platform.windows.InitializeUiThread();
+    instance = moduleInstance;
+    title = m_platform.resources.LoadText(IDS_APP_TITLE, kResourceTextCapacity);
+    windowClassName = m_platform.resources.LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
+    RegisterWindowClass();
+    const int result = Run();
+    m_platform.windows.UninitializeUiThread();
+    return result;
+}

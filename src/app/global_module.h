@@ -1,0 +1,77 @@
+#pragma once
+// The one application object: it owns the windows and every value read from
+// the settings file, chooses the run mode, is the message loop's filter and
+// routes every message of the shared window class by window handle.
+
+#include <string>
+
+#include "app/settings_store.h"
+#include "net/app_paths.h"
+#include "net/guid_text.h"
+#include "platform/platform.h"
+#include "ui/windows/form_login.h"
+
+class CGlobalModule : public CMessageFilter {
+public:
+    // Reads the settings, writes a missing install time, counts the run and
+    // composes the login address.
+    explicit CGlobalModule(platform::Platform& platform);
+    ~CGlobalModule() override;
+    CGlobalModule(const CGlobalModule&) = delete;
+    CGlobalModule& operator=(const CGlobalModule&) = delete;
+
+    bool PreTranslateMessage(WindowMessage& message) override;
+
+    // Registers the window class that all top-level windows share.
+    bool RegisterWindowClass();
+    // Picks the run mode from the command line, prepares its windows and runs
+    // the message loop; returns the loop's result.
+    int Run();
+    LResult MainWindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+
+    // Whether the whole command line contains the text (case-sensitive).
+    bool CommandLineHas(const std::wstring& switchText);
+    // The run counter of this start, counted at most once per process.
+    int GetRunCount();
+    std::wstring GetLoginUrl() const { return loginUrl; }
+
+    // The entry function's work once the platform has given it the instance:
+    // prepares the main thread, loads the texts, registers the window class
+    // and runs. Returns the exit code.
+    int RunEntry(InstanceHandle moduleInstance);
+
+    CAppPaths& Paths() { return m_paths; }
+    CSettingsStore& Settings() { return m_settings; }
+    CGuidText& Guids() { return m_guids; }
+
+    InstanceHandle instance = nullptr;
+    std::wstring title;
+    std::wstring windowClassName;
+    CFormLogin loginWindow;
+    std::wstring newestVersion;
+    bool urlSkipReported = false;
+    std::wstring loginUrl;
+    std::wstring versionCheckUrl;
+    std::wstring versionDownloadUrl;
+    std::wstring refer;
+    std::wstring uid;
+    std::int32_t topMost = 0;
+    std::wstring userName;
+    std::wstring gameServer;
+    std::int32_t runCount = 0;
+
+private:
+    void LoadSettings();
+    bool CreateHiddenLoginWindow();
+    void ShowDesktop();
+    static LResult SharedWindowProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                         LParam lParam);
+
+    platform::Platform& m_platform;
+    CAppPaths m_paths;
+    CSettingsStore m_settings;
+    CGuidText m_guids;
+};
+
+// Capacity of the title and window-class buffers, terminator included.
+inline constexpr int kResourceTextCapacity = 100;

@@ -1,0 +1,68 @@
+// Start-up reading of the settings and the login address composed from them.
+
+#include <cwchar>
+
+#include "app/app_version.h"
+#include "app/build_settings.h"
+#include "app/global_module.h"
+#include "app/local_time.h"
+#include "app/settings_keys.h"
+#include "net/text_helpers.h"
+
+namespace {
+
+constexpr wchar_t kInstallTimePattern[] = L"%Y-%m-%d %H:%M:%S";
+constexpr wchar_t kCurrentTimePattern[] = L"%Y%m%d%H%M%S";
+
+std::wstring BaseLoginUrl() {
+    return std::wstring(L"http://") + kGameHost + L"/controller/client.php?game_id=313&tpl_type=game";
+}
+
+std::wstring DefaultUrlOnDownloadHost(const wchar_t* path) {
+    return std::wstring(L"http://") + kDownloadHost + path;
+}
+
+}  // namespace
+
+void CGlobalModule::LoadSettings() {
+    versionCheckUrl = m_settings.ReadIniString(kSectionCommon, kKeyVersionCheck,
+                                               DefaultUrlOnDownloadHost(kVersionCheckPath), L"");
+    versionDownloadUrl = m_settings.ReadIniString(
+        kSectionCommon, kKeyVersionDownload, DefaultUrlOnDownloadHost(kVersionDownloadPath), L"");
+    refer = m_settings.ReadIniString(kSectionCommon, kKeyRefer, kDefaultRefer, L"");
+    uid = m_settings.ReadIniString(kSectionCommon, kKeyUid, kDefaultUid, L"");
+    topMost = m_settings.ReadIniInt(kSectionCommon, kKeyTopMost, kDefaultTopMost, L"");
+
+    std::wstring installTime = m_settings.ReadIniString(kSectionInstall, kKeyInstallTime, L"", L"");
+    if (installTime.empty()) {
+        installTime = FormatLocalTime(m_platform.clock, kInstallTimePattern);
+        m_settings.WriteIniString(kSectionInstall, kKeyInstallTime, installTime, L"");
+    }
+
+    runCount = 0;
+    loginUrl = BaseLoginUrl();
+    const std::wstring installDate = RemoveSubstring(installTime.substr(0, 10), L"-");
+    const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
+
+    std::wstring query = L"refer=" + refer + L"&uid=" + uid +
+                         L"&version=" + std::to_wstring(APP_VERSION) +
+                         L"&installtime=" + installDate +
+                         L"&runcount=" + std::to_wstring(GetRunCount()) +
+                         L"&curtime=" + currentTime + L"&showlogintype=3";
+    if (GetRunCount() == 1) {
+        query += L"&regtimes=1";
+    }
+    loginUrl += (loginUrl.find(L'?') != std::wstring::npos ? L"&" : L"?") + query;
+}
+
+int CGlobalModule::GetRunCount() {
+    if (runCount != 0) {
+        return runCount;
+    }
+    if (CommandLineHas(L"/setupsucc") || CommandLineHas(L"/ShowDeskTop")) {
+        return 0;
+    }
+    runCount = m_settings.ReadIniInt(kSectionCommon, kKeyRunCount, kDefaultRunCount, L"") + 1;
+    m_settings.WriteIniString(kSectionCommon, kKeyRunCount, std::to_wstring(runCount), L"");
+    return runCount;
+}

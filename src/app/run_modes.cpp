@@ -1,0 +1,60 @@
+// The four run modes and the message loop that every mode ends in.
+
+#include "app/global_module.h"
+#include "app/private_messages.h"
+
+namespace {
+
+// Style changes that make the hidden login window a tool window without
+// caption or frame, so it never shows in the taskbar.
+constexpr std::uint32_t kHiddenStyleKeep = 0x7F30FF7F;
+constexpr std::uint32_t kHiddenStyleSet = WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr std::uint32_t kHiddenExStyleClear = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+constexpr std::uint32_t kHiddenExStyleSet = WS_EX_TOOLWINDOW;
+
+constexpr int kFormWidth = 1024;
+constexpr int kFormHeight = 700;
+
+// The exit code of a report or show-desktop start whose hidden window cannot
+// be made: such a start would never receive its quit message.
+constexpr int kNoWindowExitCode = 1;
+
+}  // namespace
+
+int CGlobalModule::Run() {
+    platform::IWindowSystem& windows = m_platform.windows;
+    if (CommandLineHas(L"/setupsucc") || CommandLineHas(L"/uninstallsucc")) {
+        if (!CreateHiddenLoginWindow()) {
+            return kNoWindowExitCode;
+        }
+        windows.Post(loginWindow.GetHWND(), WM_QUIT_APP, 0, 0);
+    } else if (CommandLineHas(L"/ShowDeskTop")) {
+        if (!CreateHiddenLoginWindow()) {
+            return kNoWindowExitCode;
+        }
+        ShowDesktop();
+        windows.Post(loginWindow.GetHWND(), WM_QUIT_APP, 0, 0);
+    } else {
+        loginWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
+        loginWindow.Initialize(windowClassName, title, instance);
+        loginWindow.ShowOffscreen(topMost == 1);
+    }
+    return windows.RunMessageLoop(this);
+}
+
+bool CGlobalModule::CreateHiddenLoginWindow() {
+    if (!loginWindow.Create(windowClassName, title, instance)) {
+        return false;
+    }
+    platform::IWindowSystem& windows = m_platform.windows;
+    WindowHandle window = loginWindow.GetHWND();
+    const auto style = static_cast<std::uint32_t>(windows.GetLong(window, GWL_STYLE));
+    windows.SetLong(window, GWL_STYLE,
+                    static_cast<std::int32_t>((style & kHiddenStyleKeep) | kHiddenStyleSet));
+    const auto exStyle = static_cast<std::uint32_t>(windows.GetLong(window, GWL_EXSTYLE));
+    windows.SetLong(window, GWL_EXSTYLE,
+                    static_cast<std::int32_t>((exStyle & ~kHiddenExStyleClear) | kHiddenExStyleSet));
+    return true;
+}
+
+void CGlobalModule::ShowDesktop() { m_platform.shell.ToggleDesktop(); }

@@ -1,0 +1,41 @@
+// The Linux platform of the process.
+
+#include "app/build_settings.h"
+#include "platform/gtk/embedded_text_resources.h"
+#include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/ini_profile_store.h"
+#include "platform/gtk/legacy_text_codec.h"
+#include "platform/gtk/linux_shell.h"
+#include "platform/gtk/linux_system_info.h"
+#include "platform/gtk/posix_clock.h"
+#include "platform/gtk/posix_file_system.h"
+#include "platform/gtk/random_guid_source.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+struct LinuxPlatformParts {
+    gtkplatform::CGtkWindowSystem windows;
+    gtkplatform::CIniProfileStore profiles{kLegacyCodePage};
+    gtkplatform::CPosixFileSystem files;
+    gtkplatform::CLinuxSystemInfo system;
+    gtkplatform::CPosixClock clock;
+    gtkplatform::CLinuxShell shell;
+    gtkplatform::CEmbeddedTextResources resources;
+    gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
+    gtkplatform::CRandomGuidSource guids;
+};
+
+}  // namespace
+
+Platform& GetPlatform() {
+    static LinuxPlatformParts parts;
+    static Platform platform{parts.windows, parts.profiles, parts.files,
+                             parts.system,  parts.clock,    parts.shell,
+                             parts.resources, parts.codec,  parts.guids};
+    return platform;
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/gtk/ini_profile_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gtk/ini_document.h"
+#include "platform/gtk/utf8.h"
+
+namespace gtkplatform {
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file through a temporary file beside it and a rename, so a
+// reader never sees half a file and a failed write leaves the old one whole.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        // A folder that takes no new files may still allow the file itself
+        // to be rewritten.
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return static_cast<bool>(out);
+    }
+    ::fchmod(fd, 0644);
+    const bool complete = WriteAll(fd, bytes);
+    ::close(fd);
+    if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The profile functions cut trailing blanks off the default text.
+std::wstring TrimTrailingBlanks(const std::wstring& text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == L' ' || text[end - 1] == L'\t')) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+CIniProfileStore::CIniProfileStore(int legacyCodePage) : m_legacy(legacyCodePage) {}
+
+std::wstring CIniProfileStore::ReadString(const std::wstring& section, const std::wstring& key,
+                                          const std::wstring& defaultValue,
+                                          const std::wstring& file) {
+    std::string bytes;
+    if (!ReadWholeFile(EncodeUtf8(file), bytes)) {
+        return TrimTrailingBlanks(defaultValue);
+    }
+    const CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
+    const std::optional<std::wstring> value = document.Find(section, key);
+    if (!value) {
+        return TrimTrailingBlanks(defaultValue);
+    }
+    return StripIniQuotes(*value);
+}
+
+bool CIniProfileStore::WriteString(const std::wstring& section, const std::wstring& key,
+                                   const std::wstring& value, const std::wstring& file) {
+    const std::string path = EncodeUtf8(file);
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
+    if (!document.Set(section, key, value)) {
+        return true;
+    }
+    return ReplaceFile(path, document.Serialize());
+}
+
+int CIniProfileStore::ReadInt(const std::wstring& section, const std::wstring& key,
+                              int defaultValue, const std::wstring& file) {
+    const std::wstring text = ReadString(section, key, L"", file);
+    if (text.empty()) {
+        return defaultValue;
+    }
+    return ParseIniInteger(text);
+}
+
+}  // namespace gtkplatform

@@ -1,0 +1,25 @@
+#pragma once
+// The Linux settings store: INI files read and written by the project's own
+// reader and writer, behaving like the Windows profile functions.
+
+#include "platform/gtk/legacy_code_page.h"
+#include "platform/profile_store.h"
+
+namespace gtkplatform {
+
+class CIniProfileStore : public platform::IProfileStore {
+public:
+    explicit CIniProfileStore(int legacyCodePage);
+
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& defaultValue, const std::wstring& file) override;
+    bool WriteString(const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value, const std::wstring& file) override;
+    int ReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+                const std::wstring& file) override;
+
+private:
+    CLegacyCodePage m_legacy;
+};
+
+}  // namespace gtkplatform

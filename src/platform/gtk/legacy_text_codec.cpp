@@ -1,0 +1,23 @@
+#include "platform/gtk/legacy_text_codec.h"
+
+#include "platform/gtk/utf8.h"
+
+namespace gtkplatform {
+
+std::string CLegacyTextCodec::WideToAnsi(const std::wstring& text) {
+    std::string bytes;
+    if (m_codePage.Encode(text, bytes)) {
+        return bytes;
+    }
+    return m_codePage.EncodeWithDefault(text);
+}
+
+std::wstring CLegacyTextCodec::AnsiToWide(const std::string& text) {
+    std::wstring wide;
+    if (m_codePage.Decode(text, wide)) {
+        return wide;
+    }
+    return DecodeUtf8Lenient(text);
+}
+
+}  // namespace gtkplatform

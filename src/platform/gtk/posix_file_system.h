@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace gtkplatform {
+
+class CPosixFileSystem : public platform::IFileSystem {
+public:
+    bool PathExists(const std::wstring& path) override;
+    bool CreateFolder(const std::wstring& path) override;
+};
+
+}  // namespace gtkplatform

@@ -1,0 +1,14 @@
+#pragma once
+// UTF-8 and wide text (UTF-32 on Linux).
+
+#include <string>
+
+namespace gtkplatform {
+
+// Strict decoding: false for any invalid, overlong or surrogate sequence.
+bool DecodeUtf8(const std::string& bytes, std::wstring& out);
+std::string EncodeUtf8(const std::wstring& text);
+// Decodes what is valid and maps each invalid byte to U+FFFD.
+std::wstring DecodeUtf8Lenient(const std::string& bytes);
+
+}  // namespace gtkplatform

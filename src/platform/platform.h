@@ -1,0 +1,33 @@
+#pragma once
+// Everything the core needs of the machine, in one place. Each backend builds
+// one for the process (GetPlatform); tests build one of fakes.
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/guid_source.h"
+#include "platform/profile_store.h"
+#include "platform/resources.h"
+#include "platform/shell.h"
+#include "platform/system_info.h"
+#include "platform/text_codec.h"
+#include "platform/window_system.h"
+
+namespace platform {
+
+struct Platform {
+    IWindowSystem& windows;
+    IProfileStore& profiles;
+    IFileSystem& files;
+    ISystemInfo& system;
+    IClock& clock;
+    IShell& shell;
+    IResources& resources;
+    ITextCodec& codec;
+    IGuidSource& guids;
+};
+
+// The process's platform, made on first use and alive until the process ends.
+// Each backend provides it.
+Platform& GetPlatform();
+
+}  // namespace platform

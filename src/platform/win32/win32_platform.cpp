@@ -1,0 +1,35 @@
+// The Windows platform of the process.
+
+#include "platform/platform.h"
+#include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_window_system.h"
+
+namespace platform {
+
+namespace {
+
+struct WindowsPlatformParts {
+    win32platform::CWin32WindowSystem windows;
+    win32platform::CWin32ProfileStore profiles;
+    win32platform::CWin32FileSystem files;
+    win32platform::CWin32SystemInfo system;
+    win32platform::CWin32Clock clock;
+    win32platform::CWin32Shell shell;
+    win32platform::CWin32Resources resources;
+    win32platform::CWin32TextCodec codec;
+    win32platform::CWin32GuidSource guids;
+};
+
+}  // namespace
+
+Platform& GetPlatform() {
+    static WindowsPlatformParts parts;
+    static Platform platform{parts.windows, parts.profiles, parts.files,
+                             parts.system,  parts.clock,    parts.shell,
+                             parts.resources, parts.codec,  parts.guids};
+    return platform;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Settings files through the Windows profile functions.
+
+#include "platform/profile_store.h"
+
+namespace win32platform {
+
+class CWin32ProfileStore : public platform::IProfileStore {
+public:
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& defaultValue, const std::wstring& file) override;
+    bool WriteString(const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value, const std::wstring& file) override;
+    int ReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+                const std::wstring& file) override;
+};
+
+}  // namespace win32platform

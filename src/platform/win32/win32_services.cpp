@@ -1,0 +1,110 @@
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "platform/win32/win32_services.h"
+
+namespace win32platform {
+
+std::wstring CWin32SystemInfo::CommandLine() {
+    const wchar_t* line = GetCommandLineW();
+    return line != nullptr ? line : L"";
+}
+
+std::wstring CWin32SystemInfo::ModuleFileName() {
+    // Longer than MAX_PATH so a deep install folder still works.
+    std::wstring buffer(32768, L'\0');
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(length < buffer.size() ? length : 0);
+    return buffer;
+}
+
+std::wstring CWin32SystemInfo::ApplicationDataFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE)) {
+        return std::wstring();
+    }
+    return buffer;
+}
+
+std::wstring CWin32SystemInfo::TemporaryFolder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) {
+        return std::wstring();
+    }
+    return std::wstring(buffer, length);
+}
+
+bool CWin32FileSystem::PathExists(const std::wstring& path) {
+    return PathFileExistsW(path.c_str()) != FALSE;
+}
+
+bool CWin32FileSystem::CreateFolder(const std::wstring& path) {
+    return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+}
+
+bool CWin32Clock::NowLocal(platform::LocalTime& out) {
+    SYSTEMTIME local {};
+    GetLocalTime(&local);
+    out.year = local.wYear;
+    out.month = local.wMonth;
+    out.day = local.wDay;
+    out.hour = local.wHour;
+    out.minute = local.wMinute;
+    out.second = local.wSecond;
+    return true;
+}
+
+std::wstring CWin32Resources::LoadText(int id, int capacity) {
+    if (capacity <= 0) {
+        return std::wstring();
+    }
+    std::wstring buffer(static_cast<std::size_t>(capacity), L'\0');
+    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
+                                   buffer.data(), capacity);
+    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return buffer;
+}
+
+std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1,
+                                           nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, bytes.data(), length,
+                        nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(length) - 1);
+    return bytes;
+}
+
+std::wstring CWin32TextCodec::AnsiToWide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.c_str(), -1, nullptr, 0);
+    if (length <= 0) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.c_str(), -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length) - 1);
+    return wide;
+}
+
+bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
+    GUID guid {};
+    if (FAILED(CoCreateGuid(&guid))) {
+        return false;
+    }
+    out.data1 = guid.Data1;
+    out.data2 = guid.Data2;
+    out.data3 = guid.Data3;
+    for (int i = 0; i < 8; ++i) {
+        out.data4[i] = guid.Data4[i];
+    }
+    return true;
+}
+
+}  // namespace win32platform

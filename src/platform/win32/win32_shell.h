@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/shell.h"
+
+namespace win32platform {
+
+class CWin32Shell : public platform::IShell {
+public:
+    // Internet Explorer with the address as one quoted argument; when that
+    // cannot start, the address itself through its registered handler.
+    void OpenUrlInBrowser(const std::wstring& url) override;
+    // The shell application object's ToggleDesktop.
+    bool ToggleDesktop() override;
+};
+
+// The address as one command-line argument: in double quotes, with every
+// double quote inside written as %22.
+std::wstring QuoteUrlArgument(const std::wstring& url);
+
+}  // namespace win32platform

@@ -1,0 +1,47 @@
+#pragma once
+// The windowing boundary on Windows: a thin forwarder to user32.
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/window_system.h"
+
+namespace win32platform {
+
+class CWin32WindowSystem : public platform::IWindowSystem {
+public:
+    void InitializeUiThread() override;
+    void UninitializeUiThread() override;
+    bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
+    WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
+                                    const std::wstring& title, std::uint32_t style, int x, int y,
+                                    int width, int height, InstanceHandle instance) override;
+    bool DestroyNativeWindow(WindowHandle window) override;
+    bool SetTitle(WindowHandle window, const std::wstring& title) override;
+    std::int32_t GetLong(WindowHandle window, int index) override;
+    std::int32_t SetLong(WindowHandle window, int index, std::int32_t value) override;
+    bool SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                     int height, std::uint32_t flags) override;
+    bool Show(WindowHandle window, int command) override;
+    bool Update(WindowHandle window) override;
+    bool IsVisible(WindowHandle window) override;
+    bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
+    LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
+    LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                             LParam lParam) override;
+    void PostQuit(int exitCode) override;
+    int RunMessageLoop(CMessageFilter* filter) override;
+    int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+                       std::uint32_t type) override;
+
+private:
+    static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
+};
+
+inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+inline WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+
+}  // namespace win32platform

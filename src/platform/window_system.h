@@ -1,0 +1,64 @@
+#pragma once
+// The windowing boundary: top-level windows, their messages and the one
+// message loop of the main thread. Every operation but Post belongs to the
+// main thread.
+
+#include <string>
+
+#include "platform/window_types.h"
+
+namespace platform {
+
+// The procedure of the shared window class: every message of every window of
+// that class reaches it.
+using WindowProcedure = LResult (*)(WindowHandle, MessageId, WParam, LParam);
+
+struct WindowClassInfo {
+    std::uint32_t style = 0;
+    WindowProcedure procedure = nullptr;
+    InstanceHandle instance = nullptr;
+    int iconResourceId = 0;
+    std::wstring className;
+};
+
+class IWindowSystem {
+public:
+    virtual ~IWindowSystem() = default;
+
+    // Prepares the main thread for windows (COM and OLE on Windows, the
+    // toolkit on Linux) and undoes it at the end of the entry function.
+    virtual void InitializeUiThread() = 0;
+    virtual void UninitializeUiThread() = 0;
+
+    virtual bool RegisterSharedClass(const WindowClassInfo& info) = 0;
+    virtual WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
+                                            const std::wstring& title, std::uint32_t style, int x,
+                                            int y, int width, int height,
+                                            InstanceHandle instance) = 0;
+    virtual bool DestroyNativeWindow(WindowHandle window) = 0;
+    virtual bool SetTitle(WindowHandle window, const std::wstring& title) = 0;
+    virtual std::int32_t GetLong(WindowHandle window, int index) = 0;
+    virtual std::int32_t SetLong(WindowHandle window, int index, std::int32_t value) = 0;
+    virtual bool SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                             int height, std::uint32_t flags) = 0;
+    virtual bool Show(WindowHandle window, int command) = 0;
+    virtual bool Update(WindowHandle window) = 0;
+    virtual bool IsVisible(WindowHandle window) = 0;
+
+    // Queues a message for the main thread's loop; safe from any thread.
+    virtual bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) = 0;
+    virtual LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) = 0;
+    virtual LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                     LParam lParam) = 0;
+    virtual void PostQuit(int exitCode) = 0;
+
+    // Runs the main thread's loop: each queued message goes to the filter
+    // first and is dispatched only when the filter does not take it. Returns
+    // the exit code of the quit message.
+    virtual int RunMessageLoop(CMessageFilter* filter) = 0;
+
+    virtual int ShowMessageBox(WindowHandle owner, const std::wstring& text,
+                               const std::wstring& caption, std::uint32_t type) = 0;
+};
+
+}  // namespace platform
