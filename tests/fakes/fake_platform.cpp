@@ -1,0 +1,120 @@
+#include "fakes/fake_platform.h"
+
+#include "platform/file_system.h"
+
+std::wstring NativePath(const std::wstring& slashed) {
+    std::wstring path = slashed;
+    for (wchar_t& ch : path) {
+        if (ch == L'/') {
+            ch = platform::kPathSeparator;
+        }
+    }
+    return path;
+}
+
+std::wstring FakeProfileStore::ReadString(const std::wstring& section, const std::wstring& key,
+                                          const std::wstring& defaultValue,
+                                          const std::wstring& file) {
+    return Has(file, section, key) ? Get(file, section, key) : defaultValue;
+}
+
+bool FakeProfileStore::WriteString(const std::wstring& section, const std::wstring& key,
+                                   const std::wstring& value, const std::wstring& file) {
+    if (readOnly) {
+        return false;
+    }
+    files[file][section + L"/" + key] = value;
+    writes.push_back(section + L"/" + key + L"=" + value);
+    return true;
+}
+
+int FakeProfileStore::ReadInt(const std::wstring& section, const std::wstring& key,
+                              int defaultValue, const std::wstring& file) {
+    if (!Has(file, section, key) || Get(file, section, key).empty()) {
+        return defaultValue;
+    }
+    return std::stoi(Get(file, section, key));
+}
+
+bool FakeProfileStore::Has(const std::wstring& file, const std::wstring& section,
+                           const std::wstring& key) const {
+    const auto found = files.find(file);
+    return found != files.end() && found->second.count(section + L"/" + key) != 0;
+}
+
+std::wstring FakeProfileStore::Get(const std::wstring& file, const std::wstring& section,
+                                   const std::wstring& key) const {
+    return files.at(file).at(section + L"/" + key);
+}
+
+bool FakeFileSystem::PathExists(const std::wstring& path) {
+    std::wstring trimmed = path;
+    if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
+        trimmed.pop_back();
+    }
+    return folders.count(trimmed) != 0;
+}
+
+bool FakeFileSystem::CreateFolder(const std::wstring& path) {
+    std::wstring trimmed = path;
+    if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
+        trimmed.pop_back();
+    }
+    if (refuse.count(trimmed) != 0 || folders.count(trimmed) != 0) {
+        return false;
+    }
+    folders.insert(trimmed);
+    created.push_back(trimmed);
+    return true;
+}
+
+std::wstring FakeResources::LoadText(int id, int capacity) {
+    const auto found = strings.find(id);
+    if (found == strings.end()) {
+        return std::wstring();
+    }
+    return found->second.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+std::string FakeTextCodec::WideToAnsi(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t ch : text) {
+        bytes.push_back(ch < 256 ? static_cast<char>(ch) : '?');
+    }
+    return bytes;
+}
+
+std::wstring FakeTextCodec::AnsiToWide(const std::string& text) {
+    std::wstring wide;
+    for (char ch : text) {
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
+    }
+    return wide;
+}
+
+bool FakeGuidSource::CreateGuid(platform::Guid& out) {
+    if (queue.empty()) {
+        return false;
+    }
+    out = queue.front();
+    queue.erase(queue.begin());
+    return true;
+}
+
+FakePlatform::FakePlatform()
+    : platform{windows, profiles, files, system, clock, shell, resources, codec, guids} {
+    system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
+    system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
+    system.appData = NativePath(L"/home/player/AppData");
+    system.temp = NativePath(L"/tmp/");
+    files.folders = {NativePath(L"/"), NativePath(L"/games"), NativePath(L"/games/Tarvolen"),
+                     NativePath(L"/home"), NativePath(L"/home/player"),
+                     NativePath(L"/home/player/AppData"), NativePath(L"/tmp")};
+#ifdef _WIN32
+    files.folders.insert(L"\\");
+#endif
+}
+
+std::wstring FakePlatform::ProgramFolder() const { return NativePath(L"/games/Tarvolen/"); }
+
+std::wstring FakePlatform::SettingsFile() const { return ProgramFolder() + L"Vantel.ini"; }

@@ -1,0 +1,118 @@
+#pragma once
+// Fakes of every boundary interface, bundled as one platform for tests:
+// in-memory settings files and folders, a fixed clock and command line.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_window_system.h"
+#include "platform/platform.h"
+
+// Settings files as maps; names compared exactly (the real stores' matching
+// rules are tested against the real stores).
+class FakeProfileStore : public platform::IProfileStore {
+public:
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& defaultValue, const std::wstring& file) override;
+    bool WriteString(const std::wstring& section, const std::wstring& key,
+                     const std::wstring& value, const std::wstring& file) override;
+    int ReadInt(const std::wstring& section, const std::wstring& key, int defaultValue,
+                const std::wstring& file) override;
+
+    bool Has(const std::wstring& file, const std::wstring& section, const std::wstring& key) const;
+    std::wstring Get(const std::wstring& file, const std::wstring& section,
+                     const std::wstring& key) const;
+
+    // file -> "section/key" -> value
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> files;
+    std::vector<std::wstring> writes;  // "section/key=value", in order
+    bool readOnly = false;
+};
+
+class FakeFileSystem : public platform::IFileSystem {
+public:
+    bool PathExists(const std::wstring& path) override;
+    bool CreateFolder(const std::wstring& path) override;
+
+    std::set<std::wstring> folders;
+    std::vector<std::wstring> created;
+    std::set<std::wstring> refuse;  // folders that cannot be made
+};
+
+class FakeSystemInfo : public platform::ISystemInfo {
+public:
+    std::wstring CommandLine() override { return commandLine; }
+    std::wstring ModuleFileName() override { return moduleFileName; }
+    std::wstring ApplicationDataFolder() override { return appData; }
+    std::wstring TemporaryFolder() override { return temp; }
+
+    std::wstring commandLine;
+    std::wstring moduleFileName;
+    std::wstring appData;
+    std::wstring temp;
+};
+
+class FixedClock : public platform::IClock {
+public:
+    bool NowLocal(platform::LocalTime& out) override {
+        out = now;
+        return valid;
+    }
+    platform::LocalTime now{2026, 12, 18, 9, 5, 7};
+    bool valid = true;
+};
+
+class FakeShell : public platform::IShell {
+public:
+    void OpenUrlInBrowser(const std::wstring& url) override { opened.push_back(url); }
+    bool ToggleDesktop() override {
+        ++toggles;
+        return desktopAvailable;
+    }
+    std::vector<std::wstring> opened;
+    int toggles = 0;
+    bool desktopAvailable = true;
+};
+
+class FakeResources : public platform::IResources {
+public:
+    std::wstring LoadText(int id, int capacity) override;
+    std::map<int, std::wstring> strings{{103, L"Tarvolen"}, {109, L"XqVantel"}};
+};
+
+class FakeTextCodec : public platform::ITextCodec {
+public:
+    // Latin-1 stands in for the code page; other characters become '?'.
+    std::string WideToAnsi(const std::wstring& text) override;
+    std::wstring AnsiToWide(const std::string& text) override;
+};
+
+class FakeGuidSource : public platform::IGuidSource {
+public:
+    bool CreateGuid(platform::Guid& out) override;
+    std::vector<platform::Guid> queue;  // handed out in order; empty: failure
+};
+
+struct FakePlatform {
+    FakePlatform();
+
+    FakeWindowSystem windows;
+    FakeProfileStore profiles;
+    FakeFileSystem files;
+    FakeSystemInfo system;
+    FixedClock clock;
+    FakeShell shell;
+    FakeResources resources;
+    FakeTextCodec codec;
+    FakeGuidSource guids;
+    platform::Platform platform;
+
+    // The program folder and settings file the fakes use.
+    std::wstring ProgramFolder() const;
+    std::wstring SettingsFile() const;
+};
+
+// A path of the test's platform from '/'-separated parts.
+std::wstring NativePath(const std::wstring& slashed);

@@ -1,0 +1,175 @@
+#include "fakes/fake_window_system.h"
+
+bool FakeWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info) {
+    if (classes.count(info.className) != 0) {
+        return false;
+    }
+    classes[info.className] = info;
+    log.push_back("register");
+    return true;
+}
+
+WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
+                                                  const std::wstring& className,
+                                                  const std::wstring& title, std::uint32_t style,
+                                                  int x, int y, int width, int height,
+                                                  InstanceHandle) {
+    const auto found = classes.find(className);
+    if (failCreation || found == classes.end()) {
+        return nullptr;
+    }
+    auto window = std::make_unique<Window>();
+    window->procedure = found->second.procedure;
+    window->className = className;
+    window->title = title;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->x = x, window->y = y, window->width = width, window->height = height;
+    auto handle = reinterpret_cast<WindowHandle>(window.get());
+    m_windows[handle] = std::move(window);
+    log.push_back("create");
+    return handle;
+}
+
+FakeWindowSystem::Window* FakeWindowSystem::Find(WindowHandle window) {
+    const auto found = m_windows.find(window);
+    return found == m_windows.end() || found->second->destroyed ? nullptr : found->second.get();
+}
+
+bool FakeWindowSystem::AnyWindowEverVisible() const {
+    for (const auto& entry : m_windows) {
+        if (entry.second->everVisible) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FakeWindowSystem::DestroyNativeWindow(WindowHandle window) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    native->visible = false;
+    native->procedure(window, WM_DESTROY, 0, 0);
+    native->destroyed = true;
+    log.push_back("destroy");
+    return true;
+}
+
+bool FakeWindowSystem::SetTitle(WindowHandle window, const std::wstring& title) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    native->title = title;
+    return true;
+}
+
+std::int32_t FakeWindowSystem::GetLong(WindowHandle window, int index) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(index == GWL_STYLE ? native->style : native->exStyle);
+}
+
+std::int32_t FakeWindowSystem::SetLong(WindowHandle window, int index, std::int32_t value) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return 0;
+    }
+    const std::int32_t previous = GetLong(window, index);
+    (index == GWL_STYLE ? native->style : native->exStyle) = static_cast<std::uint32_t>(value);
+    return previous;
+}
+
+bool FakeWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y,
+                                   int width, int height, std::uint32_t flags) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    if ((flags & SWP_NOMOVE) == 0) {
+        native->x = x, native->y = y;
+    }
+    if ((flags & SWP_NOSIZE) == 0) {
+        native->width = width, native->height = height;
+    }
+    if ((flags & SWP_SHOWWINDOW) != 0) {
+        native->visible = native->everVisible = true;
+    }
+    log.push_back(std::string("setpos") + (insertAfter == InsertAfterTopmost() ? " topmost" : ""));
+    return true;
+}
+
+bool FakeWindowSystem::Show(WindowHandle window, int command) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    const bool was = native->visible;
+    native->visible = command != SW_HIDE;
+    native->everVisible = native->everVisible || native->visible;
+    log.push_back("show " + std::to_string(command));
+    return was;
+}
+
+bool FakeWindowSystem::Update(WindowHandle window) { return Find(window) != nullptr; }
+
+bool FakeWindowSystem::IsVisible(WindowHandle window) {
+    Window* native = Find(window);
+    return native != nullptr && native->visible;
+}
+
+bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
+                            LParam lParam) {
+    m_queue.push_back(WindowMessage{window, message, wParam, lParam});
+    return true;
+}
+
+LResult FakeWindowSystem::Send(WindowHandle window, MessageId message, WParam wParam,
+                               LParam lParam) {
+    Window* native = Find(window);
+    return native == nullptr ? 0 : native->procedure(window, message, wParam, lParam);
+}
+
+LResult FakeWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam,
+                                           LParam) {
+    if (message == WM_CLOSE) {
+        DestroyNativeWindow(window);
+    }
+    return 0;
+}
+
+void FakeWindowSystem::PostQuit(int exitCode) {
+    Post(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
+}
+
+int FakeWindowSystem::RunMessageLoop(CMessageFilter* filter) {
+    log.push_back("loop");
+    if (onLoopStart) {
+        onLoopStart();
+    }
+    while (!m_queue.empty()) {
+        WindowMessage message = m_queue.front();
+        m_queue.pop_front();
+        if (message.message == WM_QUIT) {
+            return static_cast<int>(message.wParam);
+        }
+        if (filter != nullptr && filter->PreTranslateMessage(message)) {
+            continue;
+        }
+        dispatched.push_back(message);
+        if (Window* native = Find(message.hwnd)) {
+            native->procedure(message.hwnd, message.message, message.wParam, message.lParam);
+        }
+    }
+    return kLoopStarved;
+}
+
+int FakeWindowSystem::ShowMessageBox(WindowHandle, const std::wstring& text, const std::wstring&,
+                                     std::uint32_t) {
+    messageBoxes.push_back(text);
+    return nextMessageBoxAnswer;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A window system in memory: windows with their styles and visibility, a
+// message queue that the loop drains, and a log of the calls that matter.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+class FakeWindowSystem : public platform::IWindowSystem {
+public:
+    struct Window {
+        platform::WindowProcedure procedure = nullptr;
+        std::wstring className;
+        std::wstring title;
+        std::uint32_t style = 0;
+        std::uint32_t exStyle = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool visible = false;
+        bool everVisible = false;
+        bool destroyed = false;
+    };
+
+    void InitializeUiThread() override { log.push_back("init"); }
+    void UninitializeUiThread() override { log.push_back("uninit"); }
+    bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
+    WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
+                                    const std::wstring& title, std::uint32_t style, int x, int y,
+                                    int width, int height, InstanceHandle instance) override;
+    bool DestroyNativeWindow(WindowHandle window) override;
+    bool SetTitle(WindowHandle window, const std::wstring& title) override;
+    std::int32_t GetLong(WindowHandle window, int index) override;
+    std::int32_t SetLong(WindowHandle window, int index, std::int32_t value) override;
+    bool SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                     int height, std::uint32_t flags) override;
+    bool Show(WindowHandle window, int command) override;
+    bool Update(WindowHandle window) override;
+    bool IsVisible(WindowHandle window) override;
+    bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
+    LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
+    LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                             LParam lParam) override;
+    void PostQuit(int exitCode) override;
+    // Drains the queue; returns the quit code, or kLoopStarved when the queue
+    // ran dry without a quit message (a real loop would wait for ever).
+    int RunMessageLoop(CMessageFilter* filter) override;
+    int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
+                       std::uint32_t type) override;
+
+    Window* Find(WindowHandle window);
+    bool AnyWindowEverVisible() const;
+
+    static constexpr int kLoopStarved = -9999;
+
+    std::vector<std::string> log;
+    std::vector<WindowMessage> dispatched;
+    std::vector<std::wstring> messageBoxes;
+    int nextMessageBoxAnswer = IDNO;
+    std::function<void()> onLoopStart;
+    bool failCreation = false;
+    std::map<std::wstring, platform::WindowClassInfo> classes;
+
+private:
+    std::map<WindowHandle, std::unique_ptr<Window>> m_windows;
+    std::deque<WindowMessage> m_queue;
+};

@@ -1,0 +1,83 @@
+// The Linux settings store on real files. Its agreement with the Windows
+// profile functions is checked by ini_agreement.sh; these tests cover what
+// only the Linux store promises: untouched lines stay byte for byte, the
+// file's encoding is kept, and a write never leaves half a file.
+
+#include <gtest/gtest.h>
+
+#include "integration/temp_folder.h"
+#include "platform/gtk/ini_profile_store.h"
+#include "platform/gtk/utf8.h"
+
+namespace {
+
+using gtkplatform::CIniProfileStore;
+
+class IniProfileStoreTest : public ::testing::Test {
+protected:
+    std::wstring Wide(const std::string& text) { return gtkplatform::DecodeUtf8Lenient(text); }
+
+    TempFolder folder;
+    CIniProfileStore store{936};
+    std::string path = folder.File("Vantel.ini");
+};
+
+TEST_F(IniProfileStoreTest, WritingOneKeyLeavesEveryOtherLineAsItWas) {
+    const std::string before =
+        "; channel file\n\n[Common]\n  Refer = abc  \nUID=u\n\n[Install]\r\nInstallTime=x\n";
+    WriteBytes(path, before);
+    ASSERT_TRUE(store.WriteString(L"Common", L"UID", L"v", Wide(path)));
+    EXPECT_EQ(ReadBytes(path),
+              "; channel file\n\n[Common]\n  Refer = abc  \nUID=v\n\n[Install]\r\nInstallTime=x\n");
+    ASSERT_TRUE(store.WriteString(L"common", L"RunCount", L"1", Wide(path)));
+    EXPECT_EQ(ReadBytes(path),
+              "; channel file\n\n[Common]\n  Refer = abc  \nUID=v\nRunCount=1\n\n[Install]\r\n"
+              "InstallTime=x\n");
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(path)), L"abc");
+}
+
+TEST_F(IniProfileStoreTest, NewFileIsWrittenWithWindowsLineEnds) {
+    ASSERT_TRUE(store.WriteString(L"Install", L"InstallTime", L"2026-12-18 09:05:07", Wide(path)));
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"1", Wide(path)));
+    EXPECT_EQ(ReadBytes(path), "[Install]\r\nInstallTime=2026-12-18 09:05:07\r\n[Common]\r\nRunCount=1\r\n");
+}
+
+TEST_F(IniProfileStoreTest, LegacyCodePageFileIsReadAndKeptInItsCodePage) {
+    WriteBytes(path, "[Common]\r\nRefer=\xD6\xD0\xCE\xC4\r\n");
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(path)), L"中文");
+    ASSERT_TRUE(store.WriteString(L"Common", L"UID", L"渠道", Wide(path)));
+    EXPECT_EQ(ReadBytes(path), "[Common]\r\nRefer=\xD6\xD0\xCE\xC4\r\nUID=\xC7\xFE\xB5\xC0\r\n");
+}
+
+TEST_F(IniProfileStoreTest, LegacyFileTurnsUtf8WhenANewValueHasNoPlaceInTheCodePage) {
+    WriteBytes(path, "[Common]\r\nRefer=\xD6\xD0\r\n");
+    ASSERT_TRUE(store.WriteString(L"Common", L"UID", L"\u0E01", Wide(path)));  // Thai, not in 936
+    EXPECT_EQ(ReadBytes(path), "[Common]\r\nRefer=\xE4\xB8\xAD\r\nUID=\xE0\xB8\x81\r\n");
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(path)), L"中");
+}
+
+TEST_F(IniProfileStoreTest, Utf8FileIsReadAsUtf8) {
+    WriteBytes(path, "[Common]\nRefer=中文\n");
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(path)), L"中文");
+}
+
+TEST_F(IniProfileStoreTest, MissingFileOrFolderGivesDefaultsAndAFailedWrite) {
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"Zivevuviz  ", Wide(path)), L"Zivevuviz");
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 5, Wide(path)), 5);
+    const std::string nowhere = folder.File("missing/Vantel.ini");
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"1", Wide(nowhere)));
+}
+
+TEST_F(IniProfileStoreTest, WriteLeavesNoTemporaryFileBehind) {
+    WriteBytes(path, "[Common]\r\nRunCount=1\r\n");
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"2", Wide(path)));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 2);
+}
+
+}  // namespace
