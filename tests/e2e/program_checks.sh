@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The launcher program itself, started the way an installer, a shortcut or a
+# player starts it: copied alone into an empty folder, on a virtual display.
+#
+#   program_checks.sh linux|windows
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/lib/checks.sh"
+. "$top/tests/lib/xvfb.sh"
+. "$top/tests/lib/wine_env.sh"
+
+platform=$1
+work=$(mktemp -d /tmp/tarvolen-e2e-XXXXXX)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb openbox
+
+if [ "$platform" = windows ]; then
+  program_file=$top/build/windows/XqVantel.exe
+  wine_prefix "$work/prefix"
+else
+  program_file=$top/build/linux/xqvantel
+  export XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
+  mkdir -p "$TMPDIR"
+fi
+name=$(basename "$program_file")
+
+# fresh_folder: an empty folder holding only the program; prints its path.
+fresh_folder() {
+  local folder
+  folder=$(mktemp -d "$work/run-XXXXXX")
+  cp "$program_file" "$folder/"
+  echo "$folder"
+}
+
+# start FOLDER ARGS...: runs the program there, at most 30 seconds; the exit
+# code is the program's (124 on time-out).
+start() {
+  local folder=$1
+  shift
+  if [ "$platform" = windows ]; then
+    (cd "$folder" && timeout 30 "$WINE_LOADER" "./$name" "$@")
+  else
+    (cd "$folder" && timeout 30 "./$name" "$@")
+  fi
+}
+
+# ini_get FILE SECTION KEY: the value as the settings store reads it.
+ini_get() {
+  tr -d '\r' < "$1" | awk -v s="$2" -v k="$3" '
+    /^[ \t]*\[/ { inside = (tolower($0) ~ "^[ \t]*\\[[ \t]*" tolower(s) "[ \t]*\\]") ; next }
+    inside && index($0, "=") { n = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", n)
+      if (tolower(n) == tolower(k)) { v = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit } }'
+}
+
+prefix="$platform program"
+
+# First start of any kind on a machine without settings.
+folder=$(fresh_folder)
+start "$folder" /uninstallsucc
+expect "$prefix: uninstall report start exits 0" test $? -eq 0
+expect "$prefix: writes InstallTime as local time" \
+  grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' <<< "$(ini_get "$folder/Vantel.ini" Install InstallTime)"
+expect "$prefix: counts the uninstall report start as run 1" \
+  test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 1
+expect "$prefix: leaves only its settings beside it" test "$(ls "$folder" | wc -l)" -eq 2
+
+# The run counter by mode.
+folder=$(fresh_folder)
+printf '[Common]\r\nRunCount=41\r\n[Install]\r\nInstallTime=\r\n' > "$folder/Vantel.ini"
+start "$folder" /setupsucc
+expect "$prefix: install report start exits 0" test $? -eq 0
+expect "$prefix: install report start is not counted" test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 41
+expect "$prefix: empty InstallTime is overwritten" test -n "$(ini_get "$folder/Vantel.ini" Install InstallTime)"
+start "$folder" /ShowDeskTop
+expect "$prefix: desktop start is not counted" test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 41
+start "$folder" /uninstallsucc
+expect "$prefix: uninstall report start counts 41 to 42" test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 42
+
+# Show-desktop mode: no window ever mapped, the desktop toggled.
+folder=$(fresh_folder)
+"$top/build/linux-test/tests/x11_map_watch" > "$work/maps.txt" &
+watcher=$!
+for _ in $(seq 100); do grep -q ready "$work/maps.txt" 2>/dev/null && break; sleep 0.05; done
+before=$(xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | awk '{print $NF}')
+start "$folder" /ShowDeskTop
+code=$?
+sleep 0.3
+watched=0
+kill "$watcher" && wait "$watcher" && watched=1
+after=$(xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | awk '{print $NF}')
+expect "$prefix: desktop start exits 0" test "$code" -eq 0
+expect "$prefix: desktop start maps no window" test "$watched:$(grep -c mapped "$work/maps.txt")" = 1:0
+if [ "$platform" = linux ]; then
+  expect "$prefix: desktop start toggles the window manager's desktop" test "$before" != "$after"
+fi
+
+# Normal mode runs until it is asked to end, then exits 0.
+folder=$(fresh_folder)
+if [ "$platform" = windows ]; then
+  start "$folder" /autorun &
+  runner=$!
+  closed=1
+  for _ in $(seq 60); do
+    sleep 0.25
+    if "$WINE_LOADER" "$top/build/windows/tests/close_window.exe" XqVantel; then closed=0; break; fi
+  done
+  wait "$runner"
+  code=$?
+  expect "$prefix: normal start has its window to close" test "$closed" -eq 0
+else
+  (cd "$folder" && exec "./$name" /autorun) &
+  runner=$!
+  sleep 1.5
+  alive=0; kill -0 "$runner" 2>/dev/null && alive=1
+  kill -TERM "$runner"
+  wait "$runner"
+  code=$?
+  expect "$prefix: normal start keeps running until asked to end" test "$alive" -eq 1
+fi
+expect "$prefix: normal start ends with 0 when asked to end" test "$code" -eq 0
+expect "$prefix: normal start is counted" test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 1
+
+if [ "$platform" = linux ]; then
+  folder=$(fresh_folder)
+  (unset DISPLAY WAYLAND_DISPLAY; start "$folder" /uninstallsucc)
+  expect "$prefix: report start without a display exits 0" test $? -eq 0
+fi

@@ -1,0 +1,29 @@
+# Wine for the Windows checks: Debian's loader, a prefix of this test run's
+# own, no debug output and no request for Wine's browser engine (it cannot
+# be installed here).
+
+WINE_LOADER=/usr/lib/wine/wine64
+[ -x "$WINE_LOADER" ] || WINE_LOADER=$(command -v wine64 || command -v wine)
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mshtml=d;winemenubuilder.exe=d"
+
+# wine_prefix FOLDER: a fresh prefix for this run.
+wine_prefix() {
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
+  wineserver_wait
+}
+
+wineserver_wait() {
+  local server
+  server=$(dirname "$WINE_LOADER")/wineserver
+  [ -x "$server" ] || server=$(command -v wineserver || true)
+  [ -n "$server" ] && "$server" -w 2>/dev/null || true
+}
+
+wine_run() { "$WINE_LOADER" "$@"; }
+
+# A Linux path as Wine sees it.
+wine_path() { printf 'Z:%s' "$(readlink -f "$1" | tr / '\\')"; }

@@ -1,0 +1,31 @@
+# Starts a virtual X display (and, with "openbox", a window manager on it)
+# for the checks of this shell; both end when the shell exits.
+
+start_xvfb() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  TARVOLEN_XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+  trap stop_xvfb EXIT
+  if [ "${1:-}" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    TARVOLEN_WM_PID=$!
+    # Ready when the window manager has claimed the screen.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+  fi
+}
+
+stop_xvfb() {
+  [ -n "${TARVOLEN_WM_PID:-}" ] && kill "$TARVOLEN_WM_PID" 2>/dev/null
+  [ -n "${TARVOLEN_XVFB_PID:-}" ] && kill "$TARVOLEN_XVFB_PID" 2>/dev/null
+  wait 2>/dev/null || true
+}
