@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
+#include "platform/http_client.h"
 #include "platform/profile_store.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -24,6 +25,7 @@ struct Platform {
     IResources& resources;
     ITextCodec& codec;
     IGuidSource& guids;
+    IHttpClient& http;
 };
 
 // The process's platform, made on first use and alive until the process ends.

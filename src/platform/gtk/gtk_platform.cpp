@@ -1,6 +1,7 @@
 // The Linux platform of the process.
 
 #include "app/build_settings.h"
+#include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/embedded_text_resources.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -26,6 +27,7 @@ struct LinuxPlatformParts {
     gtkplatform::CEmbeddedTextResources resources;
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
     gtkplatform::CRandomGuidSource guids;
+    gtkplatform::CCurlHttpClient http;
 };
 
 }  // namespace
@@ -34,7 +36,7 @@ Platform& GetPlatform() {
     static LinuxPlatformParts parts;
     static Platform platform{parts.windows, parts.profiles, parts.files,
                              parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+                             parts.resources, parts.codec,  parts.guids, parts.http};
     return platform;
 }
 

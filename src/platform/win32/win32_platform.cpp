@@ -5,6 +5,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
+#include "platform/win32/wininet_http_client.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ struct WindowsPlatformParts {
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
+    win32platform::CWinInetHttpClient http;
 };
 
 }  // namespace
@@ -28,7 +30,7 @@ Platform& GetPlatform() {
     static WindowsPlatformParts parts;
     static Platform platform{parts.windows, parts.profiles, parts.files,
                              parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+                             parts.resources, parts.codec,  parts.guids, parts.http};
     return platform;
 }
 
