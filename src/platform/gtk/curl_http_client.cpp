@@ -48,61 +48,77 @@ bool StartsWithNoCase(const char* text, std::size_t length, const char* prefix) 
     return length >= prefixLength && strncasecmp(text, prefix, prefixLength) == 0;
 }
 
-bool IsFollowedRedirect(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 // Answers waiting to be read are held up to this size; beyond it the
 // transfer pauses until the reader has caught up.
 constexpr std::size_t kMaxPendingBytes = 256 * 1024;
 
+// Redirects WinINet follows by itself: 301, 302 and 303 as a GET without
+// the body and the added header lines (unless the request was a GET or HEAD
+// already), 307 with the same verb, body and headers. 308 is answered as it
+// is.
+bool IsFollowedRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307;
+}
+
+constexpr int kMaxRedirects = 30;
+
 class CCurlHttpRequest : public platform::IHttpRequest {
-public:
-    CCurlHttpRequest(CurlEasy easy, CurlMulti multi, std::string agent, std::string url,
+  public:
+    CCurlHttpRequest(CurlMulti multi, std::string agent, std::string origin, std::string target,
                      std::string verb, std::string userName, std::string password)
-        : m_easy(std::move(easy)),
-          m_multi(std::move(multi)),
+        : m_multi(std::move(multi)),
           m_agent(std::move(agent)),
-          m_url(std::move(url)),
+          m_origin(std::move(origin)),
+          m_target(std::move(target)),
           m_verb(std::move(verb)),
           m_userName(std::move(userName)),
           m_password(std::move(password)) {}
 
-    ~CCurlHttpRequest() override {
-        if (m_added) {
-            curl_multi_remove_handle(m_multi.get(), m_easy.get());
-        }
-    }
+    ~CCurlHttpRequest() override { Detach(); }
 
     bool AddHeader(const std::wstring& line) override {
         std::string text = EncodeUtf8(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
             text.pop_back();
         }
-        if (text.empty()) {
+        if (text.empty() || m_easy != nullptr) {
             return false;
         }
-        curl_slist* appended = curl_slist_append(m_headers.get(), text.c_str());
-        if (appended == nullptr) {
-            return false;
-        }
-        m_headers.release();
-        m_headers.reset(appended);
+        m_headerLines.push_back(text);
         return true;
     }
 
     bool Send(const std::uint8_t* body, std::uint32_t length) override {
-        if (m_added || !Configure(body, length)) {
+        if (m_easy != nullptr) {
             return false;
         }
-        if (curl_multi_add_handle(m_multi.get(), m_easy.get()) != CURLM_OK) {
-            return false;
+        if (body != nullptr) {
+            m_body.assign(body, body + length);
         }
-        m_added = true;
-        while (!m_headersDone && !m_done) {
-            Step();
+        // The first request goes to the origin with the path exactly as
+        // encoded; later ones to the addresses that the redirects name.
+        std::string url = m_origin + "/";
+        std::string target = m_target;
+        for (int hop = 0;; ++hop) {
+            if (!StartTransfer(url, target)) {
+                return false;
+            }
+            while (!m_headersDone && !m_done) {
+                Step();
+            }
+            if (m_redirect.empty()) {
+                return m_headersDone;
+            }
+            if (hop == kMaxRedirects || !ResolveRedirect(url)) {
+                return false;
+            }
+            target.clear();
+            if (m_status != 307 && m_verb != "GET" && m_verb != "HEAD") {
+                m_verb = "GET";
+                m_body.clear();
+                m_headerLines.clear();
+            }
         }
-        return m_headersDone;
     }
 
     bool QueryStatusCode(std::uint32_t& status) override {
@@ -149,38 +165,58 @@ public:
         }
     }
 
-private:
-    bool Configure(const std::uint8_t* body, std::uint32_t length) {
-        CURL* easy = m_easy.get();
-        // WinINet sends neither of these; curl would add them by itself.
-        for (const char* removed : {"Accept:", "Expect:"}) {
-            curl_slist* appended = curl_slist_append(m_headers.get(), removed);
+  private:
+    void Detach() {
+        if (m_easy != nullptr) {
+            curl_multi_remove_handle(m_multi.get(), m_easy.get());
+            m_easy.reset();
+        }
+    }
+
+    bool StartTransfer(const std::string& url, const std::string& target) {
+        Detach();
+        m_headersDone = m_done = m_paused = false;
+        m_redirect.clear();
+        m_contentLength.reset();
+        m_status = 0;
+        m_easy.reset(curl_easy_init());
+        m_headers.reset();
+        if (m_easy == nullptr) {
+            return false;
+        }
+        // Curl adds these by itself; WinINet sends neither.
+        std::vector<std::string> lines = m_headerLines;
+        lines.push_back("Accept:");
+        lines.push_back("Expect:");
+        for (const std::string& line : lines) {
+            curl_slist* appended = curl_slist_append(m_headers.get(), line.c_str());
             if (appended == nullptr) {
                 return false;
             }
             m_headers.release();
             m_headers.reset(appended);
         }
-        bool ok = curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str()) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
+        CURL* easy = m_easy.get();
+        bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_USERAGENT, m_agent.c_str()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") ==
-                      CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
+        if (ok && !target.empty()) {
+            ok = curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str()) == CURLE_OK;
+        }
         if (ok && !m_userName.empty()) {
+            // Sent only when the server asks for them, as WinINet does.
             ok = curl_easy_setopt(easy, CURLOPT_USERNAME, m_userName.c_str()) == CURLE_OK &&
-                 curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.c_str()) == CURLE_OK;
+                 curl_easy_setopt(easy, CURLOPT_PASSWORD, m_password.c_str()) == CURLE_OK &&
+                 curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY) == CURLE_OK;
         }
         if (ok && m_verb == "POST") {
-            m_body.assign(body, body + (body != nullptr ? length : 0));
             ok = curl_easy_setopt(easy, CURLOPT_POST, 1L) == CURLE_OK &&
                  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                                   static_cast<curl_off_t>(m_body.size())) == CURLE_OK &&
@@ -188,7 +224,24 @@ private:
         } else if (ok && m_verb != "GET") {
             ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_verb.c_str()) == CURLE_OK;
         }
-        return ok;
+        return ok && curl_multi_add_handle(m_multi.get(), easy) == CURLM_OK;
+    }
+
+    // The next address: the redirect's Location against the current one.
+    bool ResolveRedirect(std::string& url) {
+        CurlUrl handle(curl_url());
+        if (handle == nullptr ||
+            curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+            curl_url_set(handle.get(), CURLUPART_URL, m_redirect.c_str(), CURLU_ALLOW_SPACE) !=
+                CURLUE_OK) {
+            return false;
+        }
+        const auto next = GetPart(handle.get(), CURLUPART_URL, 0);
+        if (!next) {
+            return false;
+        }
+        url = *next;
+        return true;
     }
 
     // Runs the transfer for a while: what is ready now, else until there is
@@ -205,7 +258,7 @@ private:
                 Finish(message->data.result);
             }
         }
-        if (m_done || m_headersDone || m_pending.size() > m_pendingStart) {
+        if (m_done || m_headersDone || !m_redirect.empty() || m_pending.size() > m_pendingStart) {
             return;
         }
         curl_multi_poll(m_multi.get(), nullptr, 0, 1000, nullptr);
@@ -223,34 +276,37 @@ private:
         }
     }
 
-    static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count,
-                                      void* self) {
-        static_cast<CCurlHttpRequest*>(self)->OnHeaderLine(data, size * count);
-        return size * count;
+    static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self) {
+        return static_cast<CCurlHttpRequest*>(self)->OnHeaderLine(data, size * count);
     }
 
-    static std::size_t WriteCallback(char* data, std::size_t size, std::size_t count,
-                                     void* self) {
+    static std::size_t WriteCallback(char* data, std::size_t size, std::size_t count, void* self) {
         return static_cast<CCurlHttpRequest*>(self)->OnBody(data, size * count);
     }
 
-    void OnHeaderLine(const char* line, std::size_t length) {
+    std::size_t OnHeaderLine(const char* line, std::size_t length) {
         if (StartsWithNoCase(line, length, "HTTP/")) {
-            // A new answer: a redirect's or the final one.
             m_contentLength.reset();
-            m_sawLocation = false;
+            m_location.clear();
         } else if (StartsWithNoCase(line, length, "Content-Length:")) {
             m_contentLength = ParseLength(std::string(line + 15, length - 15));
         } else if (StartsWithNoCase(line, length, "Location:")) {
-            m_sawLocation = true;
+            m_location = Trim(std::string(line + 9, length - 9));
         } else if ((length == 2 && line[0] == '\r') || (length == 1 && line[0] == '\n')) {
             long status = 0;
             curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
-            if (status >= 200 && !(IsFollowedRedirect(status) && m_sawLocation)) {
-                m_status = status;
-                m_headersDone = true;
+            if (status < 200) {
+                return length;
             }
+            m_status = status;
+            if (IsFollowedRedirect(status) && !m_location.empty()) {
+                // Its body is of no interest: end this transfer here.
+                m_redirect = m_location;
+                return 0;
+            }
+            m_headersDone = true;
         }
+        return length;
     }
 
     std::size_t OnBody(const char* data, std::size_t length) {
@@ -265,6 +321,14 @@ private:
         }
         m_pending.insert(m_pending.end(), data, data + length);
         return length;
+    }
+
+    static std::string Trim(const std::string& text) {
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) {
+            return std::string();
+        }
+        return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     }
 
     // A length header's value as a 32-bit number, as WinINet reads it.
@@ -287,29 +351,31 @@ private:
         return static_cast<std::uint32_t>(value);
     }
 
-    CurlEasy m_easy;
     CurlMulti m_multi;
+    CurlEasy m_easy;
     CurlList m_headers;
     std::string m_agent;
-    std::string m_url;
+    std::string m_origin;
+    std::string m_target;
     std::string m_verb;
     std::string m_userName;
     std::string m_password;
+    std::vector<std::string> m_headerLines;
     std::vector<std::uint8_t> m_body;
-    bool m_added = false;
     bool m_headersDone = false;
     bool m_done = false;
     bool m_paused = false;
-    bool m_sawLocation = false;
     CURLcode m_result = CURLE_OK;
     long m_status = 0;
     std::optional<std::uint32_t> m_contentLength;
+    std::string m_location;
+    std::string m_redirect;
     std::vector<std::uint8_t> m_pending;
     std::size_t m_pendingStart = 0;
 };
 
 class CCurlHttpConnection : public platform::IHttpConnection {
-public:
+  public:
     CCurlHttpConnection(std::string agent, std::string origin, std::string userName,
                         std::string password)
         : m_agent(std::move(agent)),
@@ -319,21 +385,20 @@ public:
 
     std::unique_ptr<platform::IHttpRequest> OpenRequest(const std::wstring& verb,
                                                         const std::wstring& path) override {
-        CurlEasy easy(curl_easy_init());
         CurlMulti multi(curl_multi_init());
-        if (easy == nullptr || multi == nullptr || verb.empty()) {
+        if (multi == nullptr || verb.empty()) {
             return nullptr;
         }
         std::string target = EncodeRequestPath(path);
         if (target.empty() || target[0] != '/') {
             target.insert(target.begin(), '/');
         }
-        return std::make_unique<CCurlHttpRequest>(std::move(easy), std::move(multi), m_agent,
-                                                  m_origin + target, EncodeUtf8(verb),
-                                                  m_userName, m_password);
+        return std::make_unique<CCurlHttpRequest>(std::move(multi), m_agent, m_origin,
+                                                  std::move(target), EncodeUtf8(verb), m_userName,
+                                                  m_password);
     }
 
-private:
+  private:
     std::string m_agent;
     std::string m_origin;
     std::string m_userName;
@@ -341,11 +406,10 @@ private:
 };
 
 class CCurlHttpSession : public platform::IHttpSession {
-public:
+  public:
     explicit CCurlHttpSession(std::string agent) : m_agent(std::move(agent)) {}
 
-    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host,
-                                                       std::uint16_t port,
+    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
                                                        const std::wstring& password) override {
         if (host.empty()) {
@@ -361,20 +425,22 @@ public:
                                                      EncodeUtf8(userName), EncodeUtf8(password));
     }
 
-private:
+  private:
     std::string m_agent;
 };
 
 }  // namespace
 
-std::string EncodeRequestPath(const std::wstring& path) {
+namespace {
+
+// Bytes below 0x20 or 0x7F, and with withSpace also spaces, as %XX.
+std::string PercentEncodeBelowSpace(const std::string& bytes, bool withSpace) {
     static const char kHex[] = "0123456789ABCDEF";
-    const std::string bytes = EncodeUtf8(path);
     std::string encoded;
     encoded.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte <= 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte == 0x7F || (withSpace && byte == 0x20)) {
             encoded.push_back('%');
             encoded.push_back(kHex[byte >> 4]);
             encoded.push_back(kHex[byte & 0x0F]);
@@ -385,6 +451,16 @@ std::string EncodeRequestPath(const std::wstring& path) {
     return encoded;
 }
 
+std::string EncodeControlCharacters(const std::string& bytes) {
+    return PercentEncodeBelowSpace(bytes, false);
+}
+
+}  // namespace
+
+std::string EncodeRequestPath(const std::wstring& path) {
+    return PercentEncodeBelowSpace(EncodeUtf8(path), true);
+}
+
 CCurlHttpClient::CCurlHttpClient() {
     // Once per process, before any worker thread uses libcurl.
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -392,11 +468,12 @@ CCurlHttpClient::CCurlHttpClient() {
 }
 
 bool CCurlHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) {
+    // The URL API refuses control characters; they would go on the request
+    // line encoded anyway. Dot segments are removed, as WinINet does.
     CurlUrl handle(curl_url());
     if (handle == nullptr ||
-        curl_url_set(handle.get(), CURLUPART_URL, EncodeUtf8(url).c_str(),
-                     CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_PATH_AS_IS) !=
-            CURLUE_OK) {
+        curl_url_set(handle.get(), CURLUPART_URL, EncodeControlCharacters(EncodeUtf8(url)).c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK) {
         return false;
     }
     const auto host = GetPart(handle.get(), CURLUPART_HOST, 0);
@@ -420,8 +497,7 @@ bool CCurlHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& 
     split.host = DecodeUtf8Lenient(hostName);
     split.port = static_cast<std::uint16_t>(portNumber);
     split.userName = DecodeUtf8Lenient(GetPart(handle.get(), CURLUPART_USER, 0).value_or(""));
-    split.password =
-        DecodeUtf8Lenient(GetPart(handle.get(), CURLUPART_PASSWORD, 0).value_or(""));
+    split.password = DecodeUtf8Lenient(GetPart(handle.get(), CURLUPART_PASSWORD, 0).value_or(""));
     split.path = DecodeUtf8Lenient(path);
     if (split.host.size() > platform::kMaxUrlHostLength ||
         split.userName.size() > platform::kMaxUrlUserLength ||
