@@ -31,6 +31,8 @@ struct CDownloadTask {
     CDownloadTask() = default;
     CDownloadTask(const CDownloadTask&) = delete;
     CDownloadTask& operator=(const CDownloadTask&) = delete;
+    CDownloadTask(CDownloadTask&&) = default;
+    CDownloadTask& operator=(CDownloadTask&&) = default;
 
     // Replaces the body with a copy of the bytes; the request becomes a POST.
     void SetPostData(const void* bytes, std::int32_t length);

@@ -58,7 +58,7 @@ public:
         m_client.BeforeStep("read");
         m_client.Record("read " + std::to_string(capacity));
         bytesRead = 0;
-        if (m_reads++ == m_client.failingRead) {
+        if (m_client.reads++ == m_client.failingRead) {
             return false;
         }
         const std::string& body = m_client.body;
@@ -74,7 +74,6 @@ public:
 private:
     FakeHttpClient& m_client;
     std::size_t m_offset = 0;
-    int m_reads = 0;
 };
 
 class FakeConnection : public platform::IHttpConnection {

@@ -28,7 +28,7 @@ public:
     std::optional<std::uint32_t> contentLength;  // none: no length header
     std::string body;                            // then reads give 0 bytes
     std::uint32_t pieceSize = 0xFFFFFFFFu;       // most bytes one read gives
-    int failingRead = -1;                        // index of a read that fails
+    int failingRead = -1;  // index of a read that fails, counted over all requests
     // Runs before each step with its name ("session", "connect", "open",
     // "header", "send", "status", "length", "read"), e.g. to set a stop flag.
     std::function<void(const std::string& step)> beforeStep;
@@ -39,6 +39,7 @@ public:
     void Record(const std::string& call);
     void BeforeStep(const std::string& step);
     int sessions = 0;
+    int reads = 0;
     std::string sentBody;
 
 private:
