@@ -30,7 +30,8 @@ public:
     // Creates the file, or empties an existing one, for writing; null on
     // failure.
     virtual std::unique_ptr<IOutputFile> CreateOutputFile(const std::wstring& path) = 0;
-    // Deletes a file (never a folder); false when there was none to delete.
+    // Deletes a file (never a folder or a device); false when there was none
+    // to delete.
     virtual bool RemoveFile(const std::wstring& path) = 0;
 };
 

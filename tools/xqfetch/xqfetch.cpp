@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: xqfetch [--post DATA] [--retry N] [--name-from-url | --unique-name] "
-    "[--keep-on-failure] URL [DESTINATION]";
+    "[--keep-on-failure] [--stop-after N] URL [DESTINATION]";
 
 struct FetchState {
     const Console* console = nullptr;
@@ -20,6 +20,8 @@ struct FetchState {
     std::condition_variable finishedSignal;
     bool finished = false;
     std::int32_t result = 0;
+    std::int32_t progressEvents = 0;
+    std::int32_t stopAfter = 0;  // 0: never
 };
 
 void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t result,
@@ -29,6 +31,9 @@ void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t resul
         state.console->printLine("started");
     } else if (event == DOWNLOAD_PROGRESS) {
         state.console->printLine("progress " + std::to_string(value));
+        std::lock_guard<std::mutex> guard(state.lock);
+        ++state.progressEvents;
+        state.finishedSignal.notify_all();
     } else if (event == DOWNLOAD_FINISHED) {
         const auto* task = reinterpret_cast<const CDownloadTask*>(value);
         std::string line = "finished " + std::to_string(result);
@@ -62,6 +67,7 @@ bool ParseCount(const std::wstring& text, std::int32_t& count) {
 int Run(const std::vector<std::wstring>& arguments, const DownloadServices& services,
         const Console& console) {
     CDownloadTask task;
+    std::int32_t stopAfter = 0;
     std::vector<std::wstring> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
@@ -71,6 +77,11 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
             task.SetPostData(body.data(), static_cast<std::int32_t>(body.size()));
         } else if (argument == L"--retry" && hasValue) {
             if (!ParseCount(arguments[++i], task.retryCount)) {
+                console.printError(kUsage);
+                return 2;
+            }
+        } else if (argument == L"--stop-after" && hasValue) {
+            if (!ParseCount(arguments[++i], stopAfter) || stopAfter == 0) {
                 console.printError(kUsage);
                 return 2;
             }
@@ -98,6 +109,7 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
 
     FetchState state;
     state.console = &console;
+    state.stopAfter = stopAfter;
     task.callback = &OnEvent;
     task.callbackContext = &state;
     {
@@ -107,11 +119,14 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
             return 1;
         }
         std::unique_lock<std::mutex> guard(state.lock);
-        state.finishedSignal.wait(guard, [&state] { return state.finished; });
+        state.finishedSignal.wait(guard, [&state] {
+            return state.finished ||
+                   (state.stopAfter > 0 && state.progressEvents >= state.stopAfter);
+        });
         // Leaving the block stops the workers, after the worker has deleted
-        // the file of a failed task.
+        // the file of a failed or stopped task.
     }
-    return state.result == DOWNLOAD_OK ? 0 : 1;
+    return state.finished && state.result == DOWNLOAD_OK ? 0 : 1;
 }
 
 }  // namespace xqfetch

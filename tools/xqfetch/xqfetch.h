@@ -3,11 +3,13 @@
 // operators:
 //
 //   xqfetch [--post DATA] [--retry N] [--name-from-url | --unique-name]
-//           [--keep-on-failure] URL [DESTINATION]
+//           [--keep-on-failure] [--stop-after N] URL [DESTINATION]
 //
 // Queues one task, prints one line per event ("started", "progress
 // <percent>", "finished <result> <destination>") and exits 0 when the
-// result is 0, 1 otherwise, 2 on a bad command line.
+// result is 0, 1 otherwise, 2 on a bad command line. --stop-after stops the
+// workers once N progress events have come, as the program's shutdown does
+// in mid-transfer; the task then ends without a finished event (exit 1).
 
 #include <functional>
 #include <string>

@@ -389,9 +389,9 @@ class CCurlHttpConnection : public platform::IHttpConnection {
         if (multi == nullptr || verb.empty()) {
             return nullptr;
         }
-        std::string target = EncodeRequestPath(path);
-        if (target.empty() || target[0] != '/') {
-            target.insert(target.begin(), '/');
+        std::string target;
+        if (!CanonicalTarget(path, target)) {
+            return nullptr;
         }
         return std::make_unique<CCurlHttpRequest>(std::move(multi), m_agent, m_origin,
                                                   std::move(target), EncodeUtf8(verb), m_userName,
@@ -416,7 +416,7 @@ class CCurlHttpSession : public platform::IHttpSession {
             return nullptr;
         }
         std::string name = EncodeUtf8(host);
-        if (name.find(':') != std::string::npos) {
+        if (name.find(':') != std::string::npos && name.front() != '[') {
             name = "[" + name + "]";
         }
         // Plain HTTP whatever the address's scheme was.
@@ -457,8 +457,23 @@ std::string EncodeControlCharacters(const std::string& bytes) {
 
 }  // namespace
 
-std::string EncodeRequestPath(const std::wstring& path) {
-    return PercentEncodeBelowSpace(EncodeUtf8(path), true);
+bool CanonicalTarget(const std::wstring& path, std::string& target) {
+    std::string text = EncodeControlCharacters(EncodeUtf8(path));
+    if (text.empty() || text[0] != '/') {
+        text.insert(text.begin(), '/');
+    }
+    CurlUrl handle(curl_url());
+    if (handle == nullptr ||
+        curl_url_set(handle.get(), CURLUPART_URL, ("http://host" + text).c_str(),
+                     CURLU_ALLOW_SPACE) != CURLUE_OK) {
+        return false;
+    }
+    std::string canonical = GetPart(handle.get(), CURLUPART_PATH, 0).value_or("/");
+    if (const auto query = GetPart(handle.get(), CURLUPART_QUERY, 0)) {
+        canonical += "?" + *query;
+    }
+    target = PercentEncodeBelowSpace(canonical, true);
+    return true;
 }
 
 CCurlHttpClient::CCurlHttpClient() {
@@ -481,18 +496,20 @@ bool CCurlHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& 
     if (!host || host->empty() || !port) {
         return false;
     }
-    std::string hostName = *host;
-    if (hostName.size() > 2 && hostName.front() == '[' && hostName.back() == ']') {
-        hostName = hostName.substr(1, hostName.size() - 2);
-    }
+    const std::string& hostName = *host;
     const unsigned long portNumber = std::strtoul(port->c_str(), nullptr, 10);
     if (portNumber == 0 || portNumber > 65535) {
         return false;
     }
-    std::string path = GetPart(handle.get(), CURLUPART_PATH, 0).value_or("/");
-    if (const auto query = GetPart(handle.get(), CURLUPART_QUERY, 0)) {
-        path += "?" + *query;
+    // The path is the rest of the address as written, query and fragment
+    // included; it is canonicalised only when the request is opened.
+    const std::string text = EncodeUtf8(url);
+    const std::size_t authority = text.find("://");
+    if (authority == std::string::npos) {
+        return false;
     }
+    const std::size_t pathStart = text.find_first_of("/?#", authority + 3);
+    const std::string path = pathStart == std::string::npos ? "" : text.substr(pathStart);
     platform::HttpUrlParts split;
     split.host = DecodeUtf8Lenient(hostName);
     split.port = static_cast<std::uint16_t>(portNumber);

@@ -12,7 +12,7 @@
 namespace gtkplatform {
 
 class CCurlHttpClient : public platform::IHttpClient {
-public:
+  public:
     CCurlHttpClient();
     CCurlHttpClient(const CCurlHttpClient&) = delete;
     CCurlHttpClient& operator=(const CCurlHttpClient&) = delete;
@@ -20,12 +20,13 @@ public:
     bool SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) override;
     std::unique_ptr<platform::IHttpSession> OpenSession(const std::wstring& agent) override;
 
-private:
+  private:
     bool m_ready = false;
 };
 
-// The path as it goes on the request line: UTF-8, with a space as %20 and
-// each control character as %XX.
-std::string EncodeRequestPath(const std::wstring& path);
+// The path as it goes on the request line: UTF-8, dot segments removed, the
+// fragment dropped, a space as %20 and each control character as %XX;
+// nothing else changed. False when it cannot be made one.
+bool CanonicalTarget(const std::wstring& path, std::string& target);
 
 }  // namespace gtkplatform

@@ -13,7 +13,7 @@ namespace gtkplatform {
 namespace {
 
 class CPosixOutputFile : public platform::IOutputFile {
-public:
+  public:
     explicit CPosixOutputFile(int descriptor) : m_descriptor(descriptor) {}
     ~CPosixOutputFile() override { ::close(m_descriptor); }
     CPosixOutputFile(const CPosixOutputFile&) = delete;
@@ -34,7 +34,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int m_descriptor;
 };
 
@@ -64,8 +64,10 @@ std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
 
 bool CPosixFileSystem::RemoveFile(const std::wstring& path) {
     const std::string name = EncodeUtf8(path);
+    // Only what DeleteFileW deletes: files (and links), never folders or
+    // devices such as /dev/full.
     struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::lstat(name.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
         return false;
     }
     return ::unlink(name.c_str()) == 0;
