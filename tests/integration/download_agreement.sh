@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The download service of both platforms against one devsite: each case runs
+# with build/linux/xqfetch and with build/windows/xqfetch.exe under Wine, and
+# both must print the expected events, leave the same files and send the
+# same requests. The two HTTP clients must also split addresses alike.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/lib/checks.sh"
+. "$top/tests/lib/wine_env.sh"
+
+work=$(mktemp -d /tmp/tarvolen-download-XXXXXX)
+devsite_pid=
+cleanup() {
+  [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null && wait "$devsite_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+wine_prefix "$work/prefix"
+
+# The site: files, misbehaving routes and the request log.
+mkdir -p "$work/files/Xq/qk/official"
+printf 'abc' > "$work/files/three.txt"
+printf 'spaced' > "$work/files/a b.txt"
+printf '[version]\r\ncurrentversion=3.0.0.1\r\n' > "$work/files/Xq/qk/official/app.ini"
+head -c 30000 /dev/urandom > "$work/files/big.bin"
+cat > "$work/routes.txt" <<'ROUTES'
+/missing status=404 body=gone
+/error status=500 body=broken
+/nolength length=none body=hello
+/short length=100 body=tenbytes!!
+/long length=4 body=0123456789
+/empty body=
+/echo body=ok
+/redirect status=302 location=/three.txt
+/moved status=301 location=/echo
+/other status=303 location=/echo
+/keep status=307 location=/three.txt
+/permanent status=308 location=/three.txt
+/slow size=3000000 slow=20
+/ body=root
+ROUTES
+"$top/build/linux/devsite" --port 0 --files "$work/files" --routes "$work/routes.txt" \
+  --log "$work/requests.jsonl" > "$work/port" 2> "$work/devsite.err" &
+devsite_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+port=$(head -n1 "$work/port")
+site="http://127.0.0.1:$port"
+touch "$work/requests.jsonl"
+
+# run PLATFORM CASE ARGS...: one xqfetch run with its own output folder
+# ($work/PLATFORM/CASE). In ARGS, @DEST@ stands for that folder. Leaves
+# the normalised output (exit code last), the files and the requests.
+run() {
+  local platform=$1 name=$2
+  shift 2
+  local dest=$work/$platform/$name
+  mkdir -p "$dest/out"
+  local native=$dest/out
+  [ "$platform" = windows ] && native=$(wine_path "$dest/out")
+  local args=() arg
+  for arg in "$@"; do args+=("${arg//@DEST@/$native}"); done
+  local before
+  before=$(wc -l < "$work/requests.jsonl")
+  if [ "$platform" = windows ]; then
+    (cd "$dest" && timeout 60 "$WINE_LOADER" "$top/build/windows/xqfetch.exe" "${args[@]}") \
+      > "$dest/raw" 2> "$dest/err"
+  else
+    (cd "$dest" && timeout 60 "$top/build/linux/xqfetch" "${args[@]}") > "$dest/raw" 2> "$dest/err"
+  fi
+  echo "exit $?" >> "$dest/raw"
+  # Paths as DEST/name with forward slashes, GUIDs as GUID.
+  tr -d '\r' < "$dest/raw" |
+    DEST_PATH=$native awk '{ p = ENVIRON["DEST_PATH"]; while ((i = index($0, p)) > 0) $0 = substr($0, 1, i - 1) "DEST" substr($0, i + length(p)); print }' |
+    sed -E 's#\\#/#g; s/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}/GUID/g' > "$dest/output"
+  (cd "$dest/out" && find . -type f | sort | while read -r f; do
+    printf '%s %s\n' "$(sha256sum < "$f" | cut -c1-16)" "$f"
+  done | sed -E 's/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}/GUID/g') > "$dest/files"
+  tail -n +"$((before + 1))" "$work/requests.jsonl" > "$dest/requests"
+}
+
+# check CASE EXPECTED-OUTPUT ARGS...: runs the case on both platforms and
+# checks each against the expected output, and the two against each other.
+check() {
+  local name=$1 expected=$2
+  shift 2
+  printf '%s\n' "$expected" > "$work/expected.$name"
+  local platform
+  for platform in linux windows; do
+    run "$platform" "$name" "$@"
+    if diff -u "$work/expected.$name" "$work/$platform/$name/output" > "$work/diff"; then
+      pass "download $platform: $name"
+    else
+      cat "$work/diff" "$work/$platform/$name/err"
+      fail "download $platform: $name" "output differs from the expected events"
+    fi
+  done
+  local l=$work/linux/$name w=$work/windows/$name
+  if diff -u "$l/files" "$w/files" && diff -u "$l/requests" "$w/requests"; then
+    pass "download agreement: $name: same files and requests"
+  else
+    fail "download agreement: $name" "Linux and Windows differ"
+  fi
+}
+
+sum() { sha256sum < "$1" | cut -c1-16; }
+
+check three "started
+progress 100
+finished 0 DEST/three.txt
+exit 0" "$site/three.txt" @DEST@/three.txt
+expect "download: three bytes stored" test "$(cat "$work/windows/three/out/three.txt")" = abc
+
+check missing "started
+finished -4 DEST/missing
+exit 1" "$site/missing" @DEST@/missing
+expect "download: missing file leaves no file" test ! -e "$work/linux/missing/out/missing"
+
+check no-length "started
+finished -4 DEST/f
+exit 1" "$site/nolength" @DEST@/f
+
+check server-error "started
+finished -4 DEST/f
+exit 1" "$site/error" @DEST@/f
+
+check cut-short "started
+progress 10
+finished -6 DEST/f
+exit 1" "$site/short" @DEST@/f
+expect "download: a cut body leaves no file" test ! -e "$work/windows/cut-short/out/f"
+
+check cut-short-kept "started
+progress 10
+finished -6 DEST/f
+exit 1" --keep-on-failure "$site/short" @DEST@/f
+expect "download: a kept cut body holds what came" test "$(cat "$work/linux/cut-short-kept/out/f")" = 'tenbytes!!'
+
+check longer-than-announced "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/long" @DEST@/f
+expect "download: a longer body is cut at its length" test "$(cat "$work/windows/longer-than-announced/out/f")" = 0123
+
+check empty "started
+finished 0 DEST/f
+exit 0" "$site/empty" @DEST@/f
+
+check big "started
+progress 34
+progress 68
+progress 100
+finished 0 DEST/big.bin
+exit 0" "$site/big.bin" @DEST@/big.bin
+expect "download: big file intact" test "$(sum "$work/windows/big/out/big.bin")" = "$(sum "$work/files/big.bin")"
+
+check status-only "started
+finished 0
+exit 0" "$site/echo"
+
+check post "started
+finished 0
+exit 0" --post 'a=1&b=2' "$site/echo?x=y"
+expect "download: post sends the form header" grep -q '"Content-Type":"application/x-www-form-urlencoded; charset=UTF-8;"' "$work/linux/post/requests"
+
+check redirect "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/redirect" @DEST@/f
+
+check post-moved "started
+progress 100
+finished 0 DEST/f
+exit 0" --post 'a=1' "$site/moved" @DEST@/f
+
+check post-see-other "started
+progress 100
+finished 0 DEST/f
+exit 0" --post 'a=1' "$site/other" @DEST@/f
+
+check temporary-redirect "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/keep" @DEST@/f
+
+check permanent-redirect-not-followed "started
+finished 0 DEST/f
+exit 0" "$site/permanent" @DEST@/f
+
+check https-as-plain-http "started
+progress 100
+finished 0 DEST/f
+exit 0" "https://127.0.0.1:$port/three.txt" @DEST@/f
+
+check space-in-path "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/a b.txt?q=1 2" @DEST@/f
+expect "download: a space goes as %20" grep -q '"path":"/a%20b.txt?q=1%202"' "$work/linux/space-in-path/requests"
+
+check dot-segments "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/x/../three.txt#part" @DEST@/f
+
+check name-from-url "started
+progress 100
+finished 0 DEST/app.ini
+exit 0" --name-from-url "$site/Xq/qk/official/app.ini" @DEST@
+
+check unique-name "started
+progress 100
+finished 0 DEST/GUID_three.txt
+exit 0" --unique-name "$site/three.txt" @DEST@
+
+check name-with-query "started
+finished -5 DEST
+exit 1" --name-from-url "$site/three.txt?v=1" @DEST@
+
+check name-leaving-folder "started
+finished -5 DEST
+exit 1" --name-from-url "$site/dir/.." @DEST@
+
+check missing-folder "started
+finished -5 DEST/no/such/f
+exit 1" "$site/three.txt" @DEST@/no/such/f
+
+check unreachable "started
+finished -3 DEST/f
+exit 1" "http://127.0.0.1:1/three.txt" @DEST@/f
+
+check not-an-address "started
+finished -2 DEST/f
+exit 1" "not an address" @DEST@/f
+
+check path-too-long "started
+finished -2 DEST/f
+exit 1" "$site/$(printf 'p%.0s' $(seq 1100))" @DEST@/f
+
+check retries "started
+finished -4 DEST/f
+exit 1" --retry 2 "$site/missing" @DEST@/f
+expect "download: two retries ask three times" test "$(wc -l < "$work/windows/retries/requests")" -eq 3
+
+# A stop in mid-transfer: no finished event, the partial file deleted.
+for platform in linux windows; do
+  run "$platform" stop --stop-after 2 "$site/slow" @DEST@/slow.bin
+  out=$work/$platform/stop/output
+  if [ "$(head -n1 "$out")" = started ] && ! grep -q '^finished' "$out" &&
+     [ "$(tail -n1 "$out")" = "exit 1" ] && [ ! -e "$work/$platform/stop/out/slow.bin" ]; then
+    pass "download $platform: stop in mid-transfer"
+  else
+    cat "$out"
+    fail "download $platform: stop in mid-transfer" "finished event or file left"
+  fi
+done
+
+# The address split of both HTTP clients.
+cp "$top/tests/integration/url_split_cases.txt" "$work/urls.txt"
+"$top/build/linux-test/tests/url_split_probe" "$work/urls.txt" > "$work/split.linux"
+"$WINE_LOADER" "$top/build/windows/tests/url_split_probe.exe" "$(wine_path "$work/urls.txt")" |
+  tr -d '\r' > "$work/split.windows"
+n=0
+while IFS= read -r url; do
+  n=$((n + 1))
+  l=$(sed -n "${n}p" "$work/split.linux")
+  w=$(sed -n "${n}p" "$work/split.windows")
+  if [ -n "$l" ] && [ "$l" = "$w" ]; then
+    pass "address split agreement: $url"
+  else
+    fail "address split agreement: $url" "linux '$l', windows '$w'"
+  fi
+done < "$work/urls.txt"
