@@ -314,7 +314,9 @@ class CCurlHttpRequest : public platform::IHttpRequest {
             m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
-        if (m_pendingStart > 0) {
+        // Moves the unread bytes to the front only once they are the smaller
+        // part, so each byte is moved at most about once.
+        if (m_pendingStart > 0 && m_pendingStart >= m_pending.size() / 2) {
             m_pending.erase(m_pending.begin(),
                             m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart));
             m_pendingStart = 0;
