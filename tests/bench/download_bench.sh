@@ -10,20 +10,14 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-3}
 size=$((256 * 1024 * 1024))
 
+. "$top/tests/lib/devsite.sh"
+
 work=$(mktemp -d /tmp/tarvolen-bench-XXXXXX)
-devsite_pid=
-cleanup() {
-  [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null && wait "$devsite_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+trap 'stop_devsite; rm -rf "$work"' EXIT
 
 echo "/body size=$size" > "$work/routes.txt"
-"$top/build/linux/devsite" --port 0 --routes "$work/routes.txt" > "$work/port" &
-devsite_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-url="http://127.0.0.1:$(head -n1 "$work/port")/body"
+start_devsite "$work" --routes "$work/routes.txt"
+url="$DEVSITE_URL/body"
 
 # measure NAME COMMAND...: one timed run; appends "seconds kilobytes".
 measure() {

@@ -7,15 +7,10 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/checks.sh"
 . "$top/tests/lib/wine_env.sh"
+. "$top/tests/lib/devsite.sh"
 
 work=$(mktemp -d /tmp/tarvolen-download-XXXXXX)
-devsite_pid=
-cleanup() {
-  [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null && wait "$devsite_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+trap 'stop_devsite; rm -rf "$work"' EXIT
 wine_prefix "$work/prefix"
 
 # The site: files, misbehaving routes and the request log.
@@ -40,12 +35,9 @@ cat > "$work/routes.txt" <<'ROUTES'
 /slow size=3000000 slow=20
 / body=root
 ROUTES
-"$top/build/linux/devsite" --port 0 --files "$work/files" --routes "$work/routes.txt" \
-  --log "$work/requests.jsonl" > "$work/port" 2> "$work/devsite.err" &
-devsite_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-port=$(head -n1 "$work/port")
-site="http://127.0.0.1:$port"
+start_devsite "$work" --files "$work/files" --routes "$work/routes.txt" --log "$work/requests.jsonl"
+port=$DEVSITE_PORT
+site=$DEVSITE_URL
 touch "$work/requests.jsonl"
 
 # run PLATFORM CASE ARGS...: one xqfetch run with its own output folder
