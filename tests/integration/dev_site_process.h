@@ -14,7 +14,7 @@
 #include "integration/temp_folder.h"
 
 class DevSiteProcess {
-  public:
+public:
     // routes: the lines of the routes file.
     explicit DevSiteProcess(const std::string& routes) {
         WriteBytes(m_folder.File("routes.txt"), routes);
@@ -74,7 +74,7 @@ class DevSiteProcess {
         return lines;
     }
 
-  private:
+private:
     TempFolder m_folder;
     pid_t m_pid = -1;
     int m_port = 0;

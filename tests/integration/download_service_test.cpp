@@ -40,7 +40,7 @@ std::wstring Wide(const std::string& text) {
 
 // Collects one task's events and waits for its end.
 class EventLog {
-  public:
+public:
     static void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t result,
                         std::intptr_t value) {
         auto& self = *static_cast<EventLog*>(context);
@@ -71,13 +71,13 @@ class EventLog {
     std::vector<std::int32_t> results;
     std::wstring destination;
 
-  private:
+private:
     std::mutex m_lock;
     std::condition_variable m_changed;
 };
 
 class DownloadServiceTest : public ::testing::Test {
-  protected:
+protected:
     DownloadServiceTest() {
         WriteBytes(site.FilesFolder() + "/three.txt", "abc");
         std::filesystem::create_directories(site.FilesFolder() + "/Xq/qk/official");

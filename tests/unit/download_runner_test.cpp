@@ -20,7 +20,7 @@ struct Event {
 };
 
 class DownloadRunnerTest : public ::testing::Test {
-  protected:
+protected:
     DownloadRunnerTest() {
         worker.stopRequested = stop;
         fake.files.folders.insert(Folder());

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 // A task routine that records which tasks it got and holds each one until
 // the test opens the gate (or, when it obeys stops, the worker is stopped).
 class GatedRoutine {
-  public:
+public:
     explicit GatedRoutine(bool obeysStop = true) : m_obeysStop(obeysStop) {}
 
     CDownloadQueue::TaskRoutine Routine() {
@@ -64,7 +64,7 @@ class GatedRoutine {
 
     std::function<void(const CDownloadTask&)> m_onTask;
 
-  private:
+private:
     bool m_obeysStop;
     std::mutex m_lock;
     std::condition_variable m_changed;

@@ -18,7 +18,7 @@ namespace devsite {
 using RouteHandler = std::function<bool(const httplib::Request&, httplib::Response&)>;
 
 class CDevSite {
-  public:
+public:
     explicit CDevSite(const std::string& logPath);
 
     void AddRoutes(RouteHandler handler);
@@ -27,7 +27,7 @@ class CDevSite {
     // Serves until the process ends.
     bool Serve();
 
-  private:
+private:
     void Dispatch(const httplib::Request& request, httplib::Response& response);
 
     httplib::Server m_server;

@@ -11,12 +11,12 @@
 namespace devsite {
 
 class CRequestLog {
-  public:
+public:
     // An empty path records nothing.
     explicit CRequestLog(const std::string& path);
     void Record(const httplib::Request& request);
 
-  private:
+private:
     std::mutex m_lock;
     std::ofstream m_file;
 };

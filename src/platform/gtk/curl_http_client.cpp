@@ -63,7 +63,7 @@ bool IsFollowedRedirect(long status) {
 constexpr int kMaxRedirects = 30;
 
 class CCurlHttpRequest : public platform::IHttpRequest {
-  public:
+public:
     CCurlHttpRequest(CurlMulti multi, std::string agent, std::string origin, std::string target,
                      std::string verb, std::string userName, std::string password)
         : m_multi(std::move(multi)),
@@ -165,7 +165,7 @@ class CCurlHttpRequest : public platform::IHttpRequest {
         }
     }
 
-  private:
+private:
     void Detach() {
         if (m_easy != nullptr) {
             curl_multi_remove_handle(m_multi.get(), m_easy.get());
@@ -377,7 +377,7 @@ class CCurlHttpRequest : public platform::IHttpRequest {
 };
 
 class CCurlHttpConnection : public platform::IHttpConnection {
-  public:
+public:
     CCurlHttpConnection(std::string agent, std::string origin, std::string userName,
                         std::string password)
         : m_agent(std::move(agent)),
@@ -400,7 +400,7 @@ class CCurlHttpConnection : public platform::IHttpConnection {
                                                   m_password);
     }
 
-  private:
+private:
     std::string m_agent;
     std::string m_origin;
     std::string m_userName;
@@ -408,7 +408,7 @@ class CCurlHttpConnection : public platform::IHttpConnection {
 };
 
 class CCurlHttpSession : public platform::IHttpSession {
-  public:
+public:
     explicit CCurlHttpSession(std::string agent) : m_agent(std::move(agent)) {}
 
     std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
@@ -427,7 +427,7 @@ class CCurlHttpSession : public platform::IHttpSession {
                                                      EncodeUtf8(userName), EncodeUtf8(password));
     }
 
-  private:
+private:
     std::string m_agent;
 };
 

@@ -12,7 +12,7 @@
 namespace gtkplatform {
 
 class CCurlHttpClient : public platform::IHttpClient {
-  public:
+public:
     CCurlHttpClient();
     CCurlHttpClient(const CCurlHttpClient&) = delete;
     CCurlHttpClient& operator=(const CCurlHttpClient&) = delete;
@@ -20,7 +20,7 @@ class CCurlHttpClient : public platform::IHttpClient {
     bool SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) override;
     std::unique_ptr<platform::IHttpSession> OpenSession(const std::wstring& agent) override;
 
-  private:
+private:
     bool m_ready = false;
 };
 

@@ -13,7 +13,7 @@ namespace gtkplatform {
 namespace {
 
 class CPosixOutputFile : public platform::IOutputFile {
-  public:
+public:
     explicit CPosixOutputFile(int descriptor) : m_descriptor(descriptor) {}
     ~CPosixOutputFile() override { ::close(m_descriptor); }
     CPosixOutputFile(const CPosixOutputFile&) = delete;
@@ -34,7 +34,7 @@ class CPosixOutputFile : public platform::IOutputFile {
         return true;
     }
 
-  private:
+private:
     int m_descriptor;
 };
 
