@@ -30,8 +30,8 @@ bool CGlobalModule::CommandLineHas(const std::wstring& switchText) {
     return m_platform.system.CommandLine().find(switchText) != std::wstring::npos;
 }
 
-LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId message,
-                                             WParam wParam, LParam lParam) {
+LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                             LParam lParam) {
     if (g_routingModule == nullptr) {
         return 0;
     }

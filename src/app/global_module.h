@@ -12,7 +12,7 @@
 #include "ui/windows/form_login.h"
 
 class CGlobalModule : public CMessageFilter {
-public:
+  public:
     // Reads the settings, writes a missing install time, counts the run and
     // composes the login address.
     explicit CGlobalModule(platform::Platform& platform);
@@ -34,6 +34,15 @@ public:
     // The run counter of this start, counted at most once per process.
     int GetRunCount();
     std::wstring GetLoginUrl() const { return loginUrl; }
+    // The payment page for the game server and player name seen so far.
+    std::wstring GetPayUrl() const;
+    std::wstring GetRefer() const { return refer; }
+    std::wstring GetUid() const { return uid; }
+    bool IsActivated();
+    void MarkActivated();
+    // Starts the companion program from the per-user data folder when it is
+    // there; not waited for.
+    void LaunchIconAnimate();
 
     // The entry function's work once the platform has given it the instance:
     // prepares the main thread, loads the texts, registers the window class
@@ -60,7 +69,7 @@ public:
     std::wstring gameServer;
     std::int32_t runCount = 0;
 
-private:
+  private:
     void LoadSettings();
     bool CreateHiddenLoginWindow();
     void ShowDesktop();

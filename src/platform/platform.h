@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
 #include "platform/profile_store.h"
+#include "platform/program_launcher.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
@@ -24,6 +25,7 @@ struct Platform {
     IResources& resources;
     ITextCodec& codec;
     IGuidSource& guids;
+    IProgramLauncher& launcher;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -95,6 +95,21 @@ public:
     std::vector<platform::Guid> queue;  // handed out in order; empty: failure
 };
 
+class FakeProgramLauncher : public platform::IProgramLauncher {
+public:
+    bool OpenWithDefaultAction(const std::wstring& path) override {
+        opened.push_back(path);
+        return startSucceeds;
+    }
+    bool StartHidden(const std::wstring& path, const std::wstring& commandLineTail) override {
+        started.push_back(path + L"|" + commandLineTail);
+        return startSucceeds;
+    }
+    std::vector<std::wstring> opened;
+    std::vector<std::wstring> started;  // "path|tail"
+    bool startSucceeds = true;
+};
+
 struct FakePlatform {
     FakePlatform();
 
@@ -107,6 +122,7 @@ struct FakePlatform {
     FakeResources resources;
     FakeTextCodec codec;
     FakeGuidSource guids;
+    FakeProgramLauncher launcher;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

@@ -147,3 +147,44 @@ TEST_F(LaunchParametersTest, RunCountIsCountedOncePerProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaunchParametersTest, PayUrlTakesTheCurrentServerAndPlayerUnchanged) {
+    CGlobalModule module(fake.platform);
+    const std::wstring base = std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk";
+    EXPECT_EQ(module.GetPayUrl(), base + L"&gameserver=&username=");
+    module.gameServer = L"12";
+    module.userName = L"玩家 a&b=%s";
+    EXPECT_EQ(module.GetPayUrl(), base + L"&gameserver=12&username=玩家 a&b=%s");
+}
+
+TEST_F(LaunchParametersTest, ActivationMarkIsTheSettingActiveCountOfOne) {
+    CGlobalModule module(fake.platform);
+    EXPECT_FALSE(module.IsActivated());
+    module.MarkActivated();
+    EXPECT_EQ(Stored(L"Common", L"ActiveCount"), L"1");
+    EXPECT_TRUE(module.IsActivated());
+    Store(L"Common", L"ActiveCount", L"2");
+    EXPECT_FALSE(module.IsActivated());
+}
+
+TEST_F(LaunchParametersTest, CompanionProgramStartsOnlyWhenItIsInTheDataFolder) {
+    CGlobalModule module(fake.platform);
+    module.LaunchIconAnimate();
+    EXPECT_TRUE(fake.launcher.opened.empty());
+    const std::wstring companion = NativePath(L"/home/player/AppData/yt_zvqk/iconAnimate.exe");
+    fake.files.folders.insert(companion);  // the fake knows paths, not kinds
+    module.LaunchIconAnimate();
+    EXPECT_EQ(fake.launcher.opened, std::vector<std::wstring>{companion});
+}
+
+TEST_F(LaunchParametersTest, ReferAndUidAreCopiesOfTheSettings) {
+    Store(L"Common", L"Refer", L"r1");
+    Store(L"Common", L"UID", L"u1");
+    CGlobalModule module(fake.platform);
+    EXPECT_EQ(module.GetRefer(), L"r1");
+    EXPECT_EQ(module.GetUid(), L"u1");
+}
+
+}  // namespace

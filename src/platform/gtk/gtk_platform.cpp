@@ -9,6 +9,7 @@
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/posix_clock.h"
 #include "platform/gtk/posix_file_system.h"
+#include "platform/gtk/posix_program_launcher.h"
 #include "platform/gtk/random_guid_source.h"
 #include "platform/platform.h"
 
@@ -26,6 +27,7 @@ struct LinuxPlatformParts {
     gtkplatform::CEmbeddedTextResources resources;
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
     gtkplatform::CRandomGuidSource guids;
+    gtkplatform::CPosixProgramLauncher launcher;
 };
 
 }  // namespace
@@ -34,7 +36,8 @@ Platform& GetPlatform() {
     static LinuxPlatformParts parts;
     static Platform platform{parts.windows, parts.profiles, parts.files,
                              parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+                             parts.resources, parts.codec,  parts.guids,
+                             parts.launcher};
     return platform;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
@@ -20,15 +21,16 @@ struct WindowsPlatformParts {
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
+    win32platform::CWin32ProgramLauncher launcher;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static WindowsPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,
-                             parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
+                             parts.clock,   parts.shell,    parts.resources, parts.codec,
+                             parts.guids,   parts.launcher};
     return platform;
 }
 

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -47,7 +48,7 @@ bool CWin32FileSystem::CreateFolder(const std::wstring& path) {
 }
 
 bool CWin32Clock::NowLocal(platform::LocalTime& out) {
-    SYSTEMTIME local {};
+    SYSTEMTIME local{};
     GetLocalTime(&local);
     out.year = local.wYear;
     out.month = local.wMonth;
@@ -63,15 +64,15 @@ std::wstring CWin32Resources::LoadText(int id, int capacity) {
         return std::wstring();
     }
     std::wstring buffer(static_cast<std::size_t>(capacity), L'\0');
-    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
-                                   buffer.data(), capacity);
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), buffer.data(), capacity);
     buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return buffer;
 }
 
 std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1,
-                                           nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr,
+                                           0, nullptr, nullptr);
     if (length <= 0) {
         return std::string();
     }
@@ -94,7 +95,7 @@ std::wstring CWin32TextCodec::AnsiToWide(const std::string& text) {
 }
 
 bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
-    GUID guid {};
+    GUID guid{};
     if (FAILED(CoCreateGuid(&guid))) {
         return false;
     }

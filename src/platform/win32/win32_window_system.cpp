@@ -34,7 +34,7 @@ bool CWin32WindowSystem::RegisterSharedClass(const platform::WindowClassInfo& in
     g_classProcedure = info.procedure;
     auto instance = static_cast<HINSTANCE>(info.instance);
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(info.iconResourceId));
-    WNDCLASSEXW windowClass {};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(WNDCLASSEXW);
     windowClass.style = info.style;
     windowClass.lpfnWndProc = &CWin32WindowSystem::ClassProcedure;
@@ -52,9 +52,9 @@ bool CWin32WindowSystem::RegisterSharedClass(const platform::WindowClassInfo& in
 
 WindowHandle CWin32WindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                     const std::wstring& className,
-                                                    const std::wstring& title,
-                                                    std::uint32_t style, int x, int y, int width,
-                                                    int height, InstanceHandle instance) {
+                                                    const std::wstring& title, std::uint32_t style,
+                                                    int x, int y, int width, int height,
+                                                    InstanceHandle instance) {
     return ToHandle(CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, x, y, width,
                                     height, nullptr, nullptr, static_cast<HINSTANCE>(instance),
                                     nullptr));
@@ -85,7 +85,9 @@ bool CWin32WindowSystem::Show(WindowHandle window, int command) {
     return ShowWindow(ToHwnd(window), command) != FALSE;
 }
 
-bool CWin32WindowSystem::Update(WindowHandle window) { return UpdateWindow(ToHwnd(window)) != FALSE; }
+bool CWin32WindowSystem::Update(WindowHandle window) {
+    return UpdateWindow(ToHwnd(window)) != FALSE;
+}
 
 bool CWin32WindowSystem::IsVisible(WindowHandle window) {
     return IsWindowVisible(ToHwnd(window)) != FALSE;
@@ -101,15 +103,17 @@ LResult CWin32WindowSystem::Send(WindowHandle window, MessageId message, WParam 
     return SendMessageW(ToHwnd(window), message, wParam, lParam);
 }
 
-LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message,
-                                             WParam wParam, LParam lParam) {
+LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                             LParam lParam) {
     return DefWindowProcW(ToHwnd(window), message, wParam, lParam);
 }
 
-void CWin32WindowSystem::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
+void CWin32WindowSystem::PostQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
 
 int CWin32WindowSystem::RunMessageLoop(CMessageFilter* filter) {
-    MSG native {};
+    MSG native{};
     for (;;) {
         const BOOL result = GetMessageW(&native, nullptr, 0, 0);
         if (result == 0 || result == -1) {
