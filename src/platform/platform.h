@@ -3,6 +3,7 @@
 // one for the process (GetPlatform); tests build one of fakes.
 
 #include "platform/clock.h"
+#include "platform/code_signature.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
 #include "platform/profile_store.h"
@@ -26,6 +27,7 @@ struct Platform {
     ITextCodec& codec;
     IGuidSource& guids;
     IProgramLauncher& launcher;
+    ICodeSignature& signatures;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -115,15 +115,16 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     return was;
 }
 
-bool FakeWindowSystem::Update(WindowHandle window) { return Find(window) != nullptr; }
+bool FakeWindowSystem::Update(WindowHandle window) {
+    return Find(window) != nullptr;
+}
 
 bool FakeWindowSystem::IsVisible(WindowHandle window) {
     Window* native = Find(window);
     return native != nullptr && native->visible;
 }
 
-bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
-                            LParam lParam) {
+bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     m_queue.push_back(WindowMessage{window, message, wParam, lParam});
     return true;
 }
@@ -134,8 +135,7 @@ LResult FakeWindowSystem::Send(WindowHandle window, MessageId message, WParam wP
     return native == nullptr ? 0 : native->procedure(window, message, wParam, lParam);
 }
 
-LResult FakeWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam,
-                                           LParam) {
+LResult FakeWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam, LParam) {
     if (message == WM_CLOSE) {
         DestroyNativeWindow(window);
     }

@@ -7,6 +7,7 @@
 #include "platform/gtk/legacy_text_codec.h"
 #include "platform/gtk/linux_shell.h"
 #include "platform/gtk/linux_system_info.h"
+#include "platform/gtk/package_signature.h"
 #include "platform/gtk/posix_clock.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/posix_program_launcher.h"
@@ -28,16 +29,16 @@ struct LinuxPlatformParts {
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
     gtkplatform::CRandomGuidSource guids;
     gtkplatform::CPosixProgramLauncher launcher;
+    gtkplatform::CPackageSignature signatures{kPackagePublicKey};
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static LinuxPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,
-                             parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids,
-                             parts.launcher};
+    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
+                             parts.clock,   parts.shell,    parts.resources, parts.codec,
+                             parts.guids,   parts.launcher, parts.signatures};
     return platform;
 }
 

@@ -1,6 +1,7 @@
 // The Windows platform of the process.
 
 #include "platform/platform.h"
+#include "platform/win32/authenticode_signature.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_services.h"
@@ -22,6 +23,7 @@ struct WindowsPlatformParts {
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
     win32platform::CWin32ProgramLauncher launcher;
+    win32platform::CAuthenticodeSignature signatures;
 };
 
 }  // namespace
@@ -30,7 +32,7 @@ Platform& GetPlatform() {
     static WindowsPlatformParts parts;
     static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
                              parts.clock,   parts.shell,    parts.resources, parts.codec,
-                             parts.guids,   parts.launcher};
+                             parts.guids,   parts.launcher, parts.signatures};
     return platform;
 }
 
