@@ -9,30 +9,18 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "platform/gtk/file_bytes.h"
 #include "platform/gtk/package_signature.h"
 
-namespace {
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--public-key") {
         std::string pem;
-        const std::string hex = ReadFile(argv[2], pem) ? gtkplatform::PublicKeyHexOf(pem) : "";
+        const std::string hex =
+            gtkplatform::ReadFileBytes(argv[2], pem) ? gtkplatform::PublicKeyHexOf(pem) : "";
         if (hex.empty()) {
             std::cerr << "sign-package: cannot read an Ed25519 private key from " << argv[2]
                       << "\n";
@@ -48,11 +36,11 @@ int main(int argc, char** argv) {
     }
     std::string pem;
     std::string package;
-    if (!ReadFile(argv[1], pem)) {
+    if (!gtkplatform::ReadFileBytes(argv[1], pem)) {
         std::cerr << "sign-package: cannot read " << argv[1] << "\n";
         return 1;
     }
-    if (!ReadFile(argv[2], package)) {
+    if (!gtkplatform::ReadFileBytes(argv[2], package)) {
         std::cerr << "sign-package: cannot read " << argv[2] << "\n";
         return 1;
     }

@@ -4,11 +4,10 @@
 #include <openssl/pem.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
+#include "platform/gtk/file_bytes.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -54,17 +53,6 @@ Key PrivateKeyFromPem(const std::string& pem) {
     return key;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return true;
-}
-
 }  // namespace
 
 CPackageSignature::CPackageSignature(std::string publicKeyHex)
@@ -77,7 +65,7 @@ bool CPackageSignature::VerifyPackage(const std::wstring& path) {
     }
     const std::string file = EncodeUtf8(path);
     std::string bytes;
-    if (!ReadFile(file, bytes) || bytes.size() < kSignatureBlockLength ||
+    if (!ReadFileBytes(file, bytes) || bytes.size() < kSignatureBlockLength ||
         bytes.compare(bytes.size() - kSignatureMarkerLength, kSignatureMarkerLength,
                       kSignatureMarker) != 0) {
         return false;
