@@ -146,12 +146,22 @@ void FakeWindowSystem::PostQuit(int exitCode) {
     Post(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
 }
 
+void FakeWindowSystem::RunOnUiThread(std::function<void()> work) {
+    m_work.push_back(std::move(work));
+}
+
 int FakeWindowSystem::RunMessageLoop(CMessageFilter* filter) {
     log.push_back("loop");
     if (onLoopStart) {
         onLoopStart();
     }
-    while (!m_queue.empty()) {
+    while (!m_queue.empty() || !m_work.empty()) {
+        if (!m_work.empty()) {
+            std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            work();
+            continue;
+        }
         WindowMessage message = m_queue.front();
         m_queue.pop_front();
         if (message.message == WM_QUIT) {

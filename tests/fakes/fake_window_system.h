@@ -45,6 +45,8 @@ class FakeWindowSystem : public platform::IWindowSystem {
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                              LParam lParam) override;
     void PostQuit(int exitCode) override;
+    // Queued work runs in the loop in the order it was handed over.
+    void RunOnUiThread(std::function<void()> work) override;
     // Drains the queue; returns the quit code, or kLoopStarved when the queue
     // ran dry without a quit message (a real loop would wait for ever).
     int RunMessageLoop(CMessageFilter* filter) override;
@@ -67,4 +69,5 @@ class FakeWindowSystem : public platform::IWindowSystem {
   private:
     std::map<WindowHandle, std::unique_ptr<Window>> m_windows;
     std::deque<WindowMessage> m_queue;
+    std::deque<std::function<void()>> m_work;
 };

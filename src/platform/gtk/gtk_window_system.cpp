@@ -300,6 +300,17 @@ void CGtkWindowSystem::PostQuit(int exitCode) {
     Post(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
 }
 
+void CGtkWindowSystem::RunOnUiThread(std::function<void()> work) {
+    auto* pending = new std::function<void()>(std::move(work));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        pending, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 bool CGtkWindowSystem::PopQueued(WindowMessage& message) {
     std::lock_guard<std::mutex> lock(m_queueLock);
     if (m_queue.empty()) {

@@ -15,7 +15,7 @@
 namespace gtkplatform {
 
 class CGtkWindowSystem : public platform::IWindowSystem {
-public:
+  public:
     CGtkWindowSystem();
     ~CGtkWindowSystem() override;
 
@@ -39,11 +39,12 @@ public:
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                              LParam lParam) override;
     void PostQuit(int exitCode) override;
+    void RunOnUiThread(std::function<void()> work) override;
     int RunMessageLoop(CMessageFilter* filter) override;
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;
 
-private:
+  private:
     struct NativeWindow {
         CGtkWindowSystem* owner = nullptr;
         GtkWidget* widget = nullptr;
