@@ -12,7 +12,7 @@
 #include "ui/windows/form_login.h"
 
 class CGlobalModule : public CMessageFilter {
-  public:
+public:
     // Reads the settings, writes a missing install time, counts the run and
     // composes the login address.
     explicit CGlobalModule(platform::Platform& platform);
@@ -69,7 +69,7 @@ class CGlobalModule : public CMessageFilter {
     std::wstring gameServer;
     std::int32_t runCount = 0;
 
-  private:
+private:
     void LoadSettings();
     bool CreateHiddenLoginWindow();
     void ShowDesktop();

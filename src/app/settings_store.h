@@ -13,7 +13,7 @@
 inline constexpr std::size_t kIniValueMaxLength = 259;
 
 class CSettingsStore {
-  public:
+public:
     CSettingsStore(platform::IProfileStore& profiles, CAppPaths& paths);
 
     std::wstring ReadIniString(const std::wstring& section, const std::wstring& key,
@@ -23,7 +23,7 @@ class CSettingsStore {
     int ReadIniInt(const std::wstring& section, const std::wstring& key, int defaultValue,
                    const std::wstring& file);
 
-  private:
+private:
     std::wstring Resolve(const std::wstring& file);
 
     platform::IProfileStore& m_profiles;

@@ -13,7 +13,7 @@
 // Settings files as maps; names compared exactly (the real stores' matching
 // rules are tested against the real stores).
 class FakeProfileStore : public platform::IProfileStore {
-  public:
+public:
     std::wstring ReadString(const std::wstring& section, const std::wstring& key,
                             const std::wstring& defaultValue, const std::wstring& file) override;
     bool WriteString(const std::wstring& section, const std::wstring& key,
@@ -32,7 +32,7 @@ class FakeProfileStore : public platform::IProfileStore {
 };
 
 class FakeFileSystem : public platform::IFileSystem {
-  public:
+public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
 
@@ -42,7 +42,7 @@ class FakeFileSystem : public platform::IFileSystem {
 };
 
 class FakeSystemInfo : public platform::ISystemInfo {
-  public:
+public:
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ModuleFileName() override { return moduleFileName; }
     std::wstring ApplicationDataFolder() override { return appData; }
@@ -55,7 +55,7 @@ class FakeSystemInfo : public platform::ISystemInfo {
 };
 
 class FixedClock : public platform::IClock {
-  public:
+public:
     bool NowLocal(platform::LocalTime& out) override {
         out = now;
         return valid;
@@ -65,7 +65,7 @@ class FixedClock : public platform::IClock {
 };
 
 class FakeShell : public platform::IShell {
-  public:
+public:
     void OpenUrlInBrowser(const std::wstring& url) override { opened.push_back(url); }
     bool ToggleDesktop() override {
         ++toggles;
@@ -77,26 +77,26 @@ class FakeShell : public platform::IShell {
 };
 
 class FakeResources : public platform::IResources {
-  public:
+public:
     std::wstring LoadText(int id, int capacity) override;
     std::map<int, std::wstring> strings{{103, L"Tarvolen"}, {109, L"XqVantel"}};
 };
 
 class FakeTextCodec : public platform::ITextCodec {
-  public:
+public:
     // Latin-1 stands in for the code page; other characters become '?'.
     std::string WideToAnsi(const std::wstring& text) override;
     std::wstring AnsiToWide(const std::string& text) override;
 };
 
 class FakeGuidSource : public platform::IGuidSource {
-  public:
+public:
     bool CreateGuid(platform::Guid& out) override;
     std::vector<platform::Guid> queue;  // handed out in order; empty: failure
 };
 
 class FakeProgramLauncher : public platform::IProgramLauncher {
-  public:
+public:
     bool OpenWithDefaultAction(const std::wstring& path) override {
         opened.push_back(path);
         return startSucceeds;
@@ -111,7 +111,7 @@ class FakeProgramLauncher : public platform::IProgramLauncher {
 };
 
 class FakeCodeSignature : public platform::ICodeSignature {
-  public:
+public:
     bool VerifyPackage(const std::wstring& path) override {
         verified.push_back(path);
         return valid;

@@ -12,7 +12,7 @@
 #include "platform/window_system.h"
 
 class FakeWindowSystem : public platform::IWindowSystem {
-  public:
+public:
     struct Window {
         platform::WindowProcedure procedure = nullptr;
         std::wstring className;
@@ -66,7 +66,7 @@ class FakeWindowSystem : public platform::IWindowSystem {
     bool failCreation = false;
     std::map<std::wstring, platform::WindowClassInfo> classes;
 
-  private:
+private:
     std::map<WindowHandle, std::unique_ptr<Window>> m_windows;
     std::deque<WindowMessage> m_queue;
     std::deque<std::function<void()>> m_work;

@@ -24,7 +24,7 @@ LResult RecordingProcedure(WindowHandle window, MessageId message, WParam wParam
 }
 
 class GtkWindowSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_seen = &seen;
         g_windows = &windows;

@@ -28,7 +28,7 @@ std::string PublisherKeyHex() {
 }
 
 class PackageSignatureTest : public ::testing::Test {
-  protected:
+protected:
     std::wstring Package(const std::string& bytes) {
         WriteBytes(path, bytes);
         return gtkplatform::DecodeUtf8Lenient(path);

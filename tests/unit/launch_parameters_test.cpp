@@ -37,8 +37,9 @@ TEST_F(LaunchParametersTest, FirstNormalStartWritesInstallTimeCountsOneAndAddsRe
                        L"&curtime=20261218090507&showlogintype=3&regtimes=1"));
     EXPECT_EQ(module.GetLoginUrl(), module.loginUrl);
     // The install time is written before the run counter.
-    EXPECT_EQ(fake.profiles.writes, (std::vector<std::wstring>{L"Install/InstallTime=2026-12-18 09:05:07",
-                                                               L"Common/RunCount=1"}));
+    EXPECT_EQ(fake.profiles.writes,
+              (std::vector<std::wstring>{L"Install/InstallTime=2026-12-18 09:05:07",
+                                         L"Common/RunCount=1"}));
 }
 
 TEST_F(LaunchParametersTest, LaterStartCountsOnWithoutRegtimes) {
@@ -59,12 +60,8 @@ TEST_F(LaunchParametersTest, ReportAndDesktopStartsAreNotCountedButUninstallIs) 
         int runCount;
     };
     const Case cases[] = {
-        {L"/setupsucc", L"41", 0},
-        {L"/ShowDeskTop", L"41", 0},
-        {L"/setupsuccess", L"41", 0},
-        {L"/uninstallsucc", L"42", 42},
-        {L"/autorun", L"42", 42},
-        {L"/SETUPSUCC", L"42", 42},
+        {L"/setupsucc", L"41", 0},      {L"/ShowDeskTop", L"41", 0}, {L"/setupsuccess", L"41", 0},
+        {L"/uninstallsucc", L"42", 42}, {L"/autorun", L"42", 42},    {L"/SETUPSUCC", L"42", 42},
     };
     for (const Case& c : cases) {
         FakePlatform local;

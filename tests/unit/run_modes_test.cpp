@@ -42,8 +42,8 @@ TEST_F(RunModesTest, EntryLoadsTheTextsAndRegistersTheSharedClass) {
 TEST_F(RunModesTest, TheFirstSwitchInTestOrderDecidesTheMode) {
     struct Case {
         std::wstring switches;
-        bool hidden;     // a hidden login window only
-        bool toggles;    // the desktop is toggled
+        bool hidden;   // a hidden login window only
+        bool toggles;  // the desktop is toggled
     };
     const Case cases[] = {
         {L" /setupsucc /uninstallsucc", true, false},

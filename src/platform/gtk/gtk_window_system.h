@@ -15,7 +15,7 @@
 namespace gtkplatform {
 
 class CGtkWindowSystem : public platform::IWindowSystem {
-  public:
+public:
     CGtkWindowSystem();
     ~CGtkWindowSystem() override;
 
@@ -44,7 +44,7 @@ class CGtkWindowSystem : public platform::IWindowSystem {
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;
 
-  private:
+private:
     struct NativeWindow {
         CGtkWindowSystem* owner = nullptr;
         GtkWidget* widget = nullptr;

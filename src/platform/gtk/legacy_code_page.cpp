@@ -10,7 +10,7 @@ namespace {
 
 // One conversion with its own iconv descriptor, closed on every path.
 class CIconv {
-  public:
+public:
     CIconv(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
     ~CIconv() {
         if (Valid()) {
@@ -49,7 +49,7 @@ class CIconv {
         return true;
     }
 
-  private:
+private:
     iconv_t m_handle;
 };
 

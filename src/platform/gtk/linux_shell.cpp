@@ -14,7 +14,7 @@ namespace {
 
 // An open X display, closed on every path.
 class CDisplay {
-  public:
+public:
     CDisplay() : m_display(XOpenDisplay(nullptr)) {}
     ~CDisplay() {
         if (m_display != nullptr) {
@@ -25,7 +25,7 @@ class CDisplay {
     CDisplay& operator=(const CDisplay&) = delete;
     Display* Get() const { return m_display; }
 
-  private:
+private:
     Display* m_display;
 };
 

@@ -17,14 +17,14 @@ inline constexpr std::size_t kSignatureLength = 64;
 inline constexpr std::size_t kSignatureBlockLength = kSignatureLength + kSignatureMarkerLength;
 
 class CPackageSignature : public platform::ICodeSignature {
-  public:
+public:
     // The publisher's public key as 64 hexadecimal digits; an empty or
     // malformed key accepts no package.
     explicit CPackageSignature(std::string publicKeyHex);
     // Verifies the block and, when it holds, cuts it off the file.
     bool VerifyPackage(const std::wstring& path) override;
 
-  private:
+private:
     std::string m_publicKeyHex;
 };
 

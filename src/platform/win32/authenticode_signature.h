@@ -7,7 +7,7 @@ namespace win32platform {
 // Authenticode: WinVerifyTrust with the generic verification policy, then the
 // package's signer certificate compared with the running launcher's own.
 class CAuthenticodeSignature : public platform::ICodeSignature {
-  public:
+public:
     bool VerifyPackage(const std::wstring& path) override;
 };
 

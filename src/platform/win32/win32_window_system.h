@@ -11,7 +11,7 @@
 namespace win32platform {
 
 class CWin32WindowSystem : public platform::IWindowSystem {
-  public:
+public:
     void InitializeUiThread() override;
     void UninitializeUiThread() override;
     bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
@@ -37,7 +37,7 @@ class CWin32WindowSystem : public platform::IWindowSystem {
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;
 
-  private:
+private:
     static LRESULT CALLBACK DispatchProcedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam);
     static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
