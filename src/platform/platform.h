@@ -6,6 +6,7 @@
 #include "platform/code_signature.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
+#include "platform/http_client.h"
 #include "platform/profile_store.h"
 #include "platform/program_launcher.h"
 #include "platform/resources.h"
@@ -28,6 +29,7 @@ struct Platform {
     IGuidSource& guids;
     IProgramLauncher& launcher;
     ICodeSignature& signatures;
+    IHttpClient& http;
 };
 
 // The process's platform, made on first use and alive until the process ends.

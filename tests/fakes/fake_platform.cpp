@@ -68,6 +68,44 @@ bool FakeFileSystem::CreateFolder(const std::wstring& path) {
     return true;
 }
 
+namespace {
+
+class FakeOutputFile : public platform::IOutputFile {
+public:
+    FakeOutputFile(FakeFileSystem& files, std::wstring path)
+        : m_files(files), m_path(std::move(path)) {}
+
+    bool Write(const std::uint8_t* bytes, std::uint32_t length) override {
+        if (m_files.writesFail) {
+            return false;
+        }
+        m_files.files[m_path].append(reinterpret_cast<const char*>(bytes), length);
+        return true;
+    }
+
+private:
+    FakeFileSystem& m_files;
+    std::wstring m_path;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::IOutputFile> FakeFileSystem::CreateOutputFile(const std::wstring& path) {
+    const std::size_t separator = path.rfind(platform::kPathSeparator);
+    const std::wstring folder = separator == std::wstring::npos ? L"" : path.substr(0, separator);
+    if (refuseFiles.count(path) != 0 || PathExists(path) ||
+        (!folder.empty() && !PathExists(folder))) {
+        return nullptr;
+    }
+    files[path].clear();
+    return std::make_unique<FakeOutputFile>(*this, path);
+}
+
+bool FakeFileSystem::RemoveFile(const std::wstring& path) {
+    removed.push_back(path);
+    return files.erase(path) != 0;
+}
+
 std::wstring FakeResources::LoadText(int id, int capacity) {
     const auto found = strings.find(id);
     if (found == strings.end()) {
@@ -102,8 +140,8 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows,   profiles, files, system,   clock,     shell,
-               resources, codec,    guids, launcher, signatures} {
+    : platform{windows,   profiles, files, system,   clock,      shell,
+               resources, codec,    guids, launcher, signatures, http} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_http_client.h"
 #include "fakes/fake_window_system.h"
 #include "platform/platform.h"
 
@@ -35,10 +36,16 @@ class FakeFileSystem : public platform::IFileSystem {
 public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
+    std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
+    bool RemoveFile(const std::wstring& path) override;
 
     std::set<std::wstring> folders;
     std::vector<std::wstring> created;
-    std::set<std::wstring> refuse;  // folders that cannot be made
+    std::set<std::wstring> refuse;              // folders that cannot be made
+    std::map<std::wstring, std::string> files;  // path -> content
+    std::set<std::wstring> refuseFiles;         // files that cannot be created
+    bool writesFail = false;
+    std::vector<std::wstring> removed;  // every RemoveFile call, in order
 };
 
 class FakeSystemInfo : public platform::ISystemInfo {
@@ -134,6 +141,7 @@ struct FakePlatform {
     FakeGuidSource guids;
     FakeProgramLauncher launcher;
     FakeCodeSignature signatures;
+    FakeHttpClient http;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

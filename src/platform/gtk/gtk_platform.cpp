@@ -1,6 +1,7 @@
 // The Linux platform of the process.
 
 #include "app/build_settings.h"
+#include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/embedded_text_resources.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -30,15 +31,16 @@ struct LinuxPlatformParts {
     gtkplatform::CRandomGuidSource guids;
     gtkplatform::CPosixProgramLauncher launcher;
     gtkplatform::CPackageSignature signatures{kPackagePublicKey};
+    gtkplatform::CCurlHttpClient http;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static LinuxPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
-                             parts.clock,   parts.shell,    parts.resources, parts.codec,
-                             parts.guids,   parts.launcher, parts.signatures};
+    static Platform platform{parts.windows, parts.profiles, parts.files,      parts.system,
+                             parts.clock,   parts.shell,    parts.resources,  parts.codec,
+                             parts.guids,   parts.launcher, parts.signatures, parts.http};
     return platform;
 }
 

@@ -8,6 +8,8 @@ class CPosixFileSystem : public platform::IFileSystem {
 public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
+    std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
+    bool RemoveFile(const std::wstring& path) override;
 };
 
 }  // namespace gtkplatform

@@ -7,6 +7,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
+#include "platform/win32/wininet_http_client.h"
 
 namespace platform {
 
@@ -24,15 +25,16 @@ struct WindowsPlatformParts {
     win32platform::CWin32GuidSource guids;
     win32platform::CWin32ProgramLauncher launcher;
     win32platform::CAuthenticodeSignature signatures;
+    win32platform::CWinInetHttpClient http;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static WindowsPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
-                             parts.clock,   parts.shell,    parts.resources, parts.codec,
-                             parts.guids,   parts.launcher, parts.signatures};
+    static Platform platform{parts.windows, parts.profiles, parts.files,      parts.system,
+                             parts.clock,   parts.shell,    parts.resources,  parts.codec,
+                             parts.guids,   parts.launcher, parts.signatures, parts.http};
     return platform;
 }
 

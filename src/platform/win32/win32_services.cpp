@@ -47,6 +47,40 @@ bool CWin32FileSystem::CreateFolder(const std::wstring& path) {
     return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
 }
 
+namespace {
+
+class CWin32OutputFile : public platform::IOutputFile {
+public:
+    explicit CWin32OutputFile(HANDLE file) : m_file(file) {}
+    ~CWin32OutputFile() override { CloseHandle(m_file); }
+    CWin32OutputFile(const CWin32OutputFile&) = delete;
+    CWin32OutputFile& operator=(const CWin32OutputFile&) = delete;
+
+    bool Write(const std::uint8_t* bytes, std::uint32_t length) override {
+        DWORD written = 0;
+        return WriteFile(m_file, bytes, length, &written, nullptr) != FALSE && written == length;
+    }
+
+private:
+    HANDLE m_file;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::IOutputFile> CWin32FileSystem::CreateOutputFile(
+    const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    return std::make_unique<CWin32OutputFile>(file);
+}
+
+bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
+    return DeleteFileW(path.c_str()) != FALSE;
+}
+
 bool CWin32Clock::NowLocal(platform::LocalTime& out) {
     SYSTEMTIME local{};
     GetLocalTime(&local);

@@ -23,6 +23,8 @@ class CWin32FileSystem : public platform::IFileSystem {
 public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
+    std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
+    bool RemoveFile(const std::wstring& path) override;
 };
 
 class CWin32Clock : public platform::IClock {

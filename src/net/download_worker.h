@@ -1,0 +1,66 @@
+#pragma once
+// One download worker: its thread holder and what its thread reads. The
+// thread keeps that state (and through it the downloader's queue) alive, so a
+// worker that was let go at shutdown never reads freed memory.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "net/download_task.h"
+#include "net/thread_holder.h"
+#include "net/wake_event.h"
+
+struct DownloadWorkerState;
+
+// The part of the downloader that its worker threads share: the queue of
+// pending tasks and what a worker does with a task.
+class CDownloadQueue {
+public:
+    // Processes a task and frees it, watching the worker's stop flag.
+    using TaskRoutine =
+        std::function<void(const DownloadWorkerState& worker, std::unique_ptr<CDownloadTask>)>;
+
+    CDownloadQueue(TaskRoutine routine, std::chrono::milliseconds idleWait);
+
+    void Append(std::unique_ptr<CDownloadTask> task);
+    // The oldest pending task, or null.
+    std::unique_ptr<CDownloadTask> TakeTask();
+    // Drops every pending task without a callback.
+    void Clear();
+    std::size_t PendingCount();
+
+    const TaskRoutine runTask;
+    const std::chrono::milliseconds idleWait;
+
+private:
+    std::mutex pendingLock;
+    std::deque<std::unique_ptr<CDownloadTask>> pendingTasks;
+};
+
+struct DownloadWorkerState {
+    bool StopRequested() const { return stopRequested->load() != 0; }
+    // Set when shutdown gave up waiting for this worker: it then tells no
+    // submitter anything more.
+    bool IsLetGo() const { return letGo.load(); }
+
+    std::shared_ptr<const std::atomic<std::int32_t>> stopRequested;
+    std::shared_ptr<CDownloadQueue> owner;
+    CWakeEvent wakeEvent;
+    std::atomic<bool> letGo{false};
+};
+
+class CDownloadWorker {
+public:
+    explicit CDownloadWorker(std::shared_ptr<CDownloadQueue> owner);
+
+    CThreadHolder holder;
+    std::shared_ptr<DownloadWorkerState> state;
+};
+
+// The routine of every worker thread; its argument is the worker's state.
+void DownloadWorkerLoop(void* arg);

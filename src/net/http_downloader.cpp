@@ -1,0 +1,75 @@
+#include "net/http_downloader.h"
+
+#include <new>
+#include <utility>
+
+CHttpDownloader::CHttpDownloader(const DownloadServices& services)
+    : CHttpDownloader(
+          [services](const DownloadWorkerState& worker, std::unique_ptr<CDownloadTask> task) {
+              RunTask(services, worker, std::move(task));
+          },
+          Timing{}) {}
+
+CHttpDownloader::CHttpDownloader(CDownloadQueue::TaskRoutine routine, Timing timing)
+    : m_timing(timing),
+      m_queue(std::make_shared<CDownloadQueue>(std::move(routine), timing.idleWait)) {}
+
+CHttpDownloader::~CHttpDownloader() {
+    StopWorkers();
+    m_queue->Clear();
+}
+
+std::int32_t CHttpDownloader::StartWorkers() {
+    if (started != 0) {
+        return 1;
+    }
+    for (std::int32_t i = 0; i < workerCount; ++i) {
+        std::unique_ptr<CDownloadWorker> worker;
+        try {
+            worker = std::make_unique<CDownloadWorker>(m_queue);
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+        worker->holder.SetStopRequested(0);
+        if (worker->holder.Start()) {
+            workers.push_back(std::move(worker));
+        } else {
+            StopWorker(*worker);
+        }
+    }
+    started = workers.empty() ? 0 : 1;
+    return started;
+}
+
+void CHttpDownloader::StopWorker(CDownloadWorker& worker) {
+    worker.holder.SetStopRequested(1);
+    worker.state->wakeEvent.Set();
+    if (worker.holder.HasThread() && !worker.holder.WaitForEnd(m_timing.stopWait)) {
+        // Threads cannot be ended from outside: this one runs on with its
+        // own share of the queue and tells nobody anything more.
+        worker.state->letGo.store(true);
+        worker.holder.LetGo();
+    }
+}
+
+void CHttpDownloader::StopWorkers() {
+    for (auto& worker : workers) {
+        StopWorker(*worker);
+    }
+    workers.clear();
+    started = 0;
+}
+
+std::int32_t CHttpDownloader::AddTask(const CDownloadTask& task) {
+    std::unique_ptr<CDownloadTask> copy;
+    try {
+        copy = CopyTaskForQueue(task);
+        m_queue->Append(std::move(copy));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    for (auto& worker : workers) {
+        worker->state->wakeEvent.Set();
+    }
+    return 1;
+}

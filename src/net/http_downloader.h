@@ -1,0 +1,54 @@
+#pragma once
+// The download service: a queue of tasks and a pool of two worker threads,
+// started on demand, that run them.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "net/download_runner.h"
+#include "net/download_worker.h"
+
+class CHttpDownloader {
+public:
+    struct Timing {
+        // How long an idle worker waits for a wake-up before it looks at
+        // the queue again.
+        std::chrono::milliseconds idleWait{10000};
+        // How long shutdown waits for each worker before letting it go.
+        std::chrono::milliseconds stopWait{5000};
+    };
+
+    // Tasks run with RunTask on these services, which must outlive the
+    // process's worker threads.
+    explicit CHttpDownloader(const DownloadServices& services);
+    // The pool with another task routine.
+    CHttpDownloader(CDownloadQueue::TaskRoutine routine, Timing timing);
+    // Stops the workers; tasks still queued are dropped without a callback.
+    ~CHttpDownloader();
+    CHttpDownloader(const CHttpDownloader&) = delete;
+    CHttpDownloader& operator=(const CHttpDownloader&) = delete;
+
+    // Starts the workers unless they run; 1 when at least one runs.
+    std::int32_t StartWorkers();
+    // Stops each worker in turn, waiting at most the stop wait for each.
+    void StopWorkers();
+    // Queues a copy of the task and wakes the workers; 1 when queued, 0
+    // when the copy could not be made. Does not start the workers.
+    std::int32_t AddTask(const CDownloadTask& task);
+    std::unique_ptr<CDownloadTask> TakeTask() { return m_queue->TakeTask(); }
+    std::size_t PendingCount() { return m_queue->PendingCount(); }
+
+    // 1 while at least one worker runs. Changed only by StartWorkers and
+    // StopWorkers, on the thread that owns the downloader.
+    std::int32_t started = 0;
+    const std::int32_t workerCount = 2;
+
+private:
+    void StopWorker(CDownloadWorker& worker);
+
+    Timing m_timing;
+    std::shared_ptr<CDownloadQueue> m_queue;
+    std::vector<std::unique_ptr<CDownloadWorker>> workers;
+};

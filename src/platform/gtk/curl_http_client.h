@@ -1,0 +1,31 @@
+#pragma once
+// The HTTP client on libcurl. It puts on the wire what WinINet sends for the
+// same steps: the verb, the path with its query, agent and header lines as
+// given, plain HTTP to the named port whatever the scheme, redirects
+// followed. Of the path only the characters that cannot stand raw on a
+// request line (space, control characters) are percent-encoded.
+
+#include <string>
+
+#include "platform/http_client.h"
+
+namespace gtkplatform {
+
+class CCurlHttpClient : public platform::IHttpClient {
+public:
+    CCurlHttpClient();
+    CCurlHttpClient(const CCurlHttpClient&) = delete;
+    CCurlHttpClient& operator=(const CCurlHttpClient&) = delete;
+
+    bool SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) override;
+    std::unique_ptr<platform::IHttpSession> OpenSession(const std::wstring& agent) override;
+
+private:
+    bool m_ready = false;
+};
+
+// The path as it goes on the request line: UTF-8, with a space as %20 and
+// each control character as %XX.
+std::string EncodeRequestPath(const std::wstring& path);
+
+}  // namespace gtkplatform

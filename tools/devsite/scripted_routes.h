@@ -1,0 +1,45 @@
+#pragma once
+// Routes configured by a file, one per line, for tests that need a server
+// to misbehave in a chosen way:
+//
+//   PATH [status=N] [body=TEXT] [size=N] [length=N|none] [slow=MS]
+//        [piece=N] [location=URL]
+//
+// PATH is matched against the path without its query. body is
+// percent-decoded; size makes a generated body of N bytes instead (byte i is
+// i % 251). length announces N bytes whatever the body holds (more: the
+// body is cut short; fewer: it runs on), or sends no length header at all
+// (none: the end of the body is the end of the connection). slow waits MS
+// milliseconds before each piece of piece bytes (10240 unless told).
+// location adds a Location header, for redirects. Lines starting with # are
+// comments.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dev_site.h"
+
+namespace devsite {
+
+struct ScriptedRoute {
+    std::string path;
+    int status = 200;
+    std::string body;
+    std::optional<std::size_t> generatedSize;
+    bool announceLength = true;
+    std::optional<std::size_t> announcedLength;
+    int slowMilliseconds = 0;
+    std::size_t pieceSize = 10240;
+    std::string location;
+};
+
+// The routes of a file; false with a message on the first bad line.
+bool ReadScriptedRoutes(const std::string& file, std::vector<ScriptedRoute>& routes,
+                        std::string& error);
+RouteHandler ScriptedRoutes(std::vector<ScriptedRoute> routes);
+
+// The generated body's bytes from offset on.
+std::string GeneratedBytes(std::size_t offset, std::size_t count);
+
+}  // namespace devsite

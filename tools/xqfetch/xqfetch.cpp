@@ -1,0 +1,117 @@
+#include "xqfetch.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "net/http_downloader.h"
+
+namespace xqfetch {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: xqfetch [--post DATA] [--retry N] [--name-from-url | --unique-name] "
+    "[--keep-on-failure] URL [DESTINATION]";
+
+struct FetchState {
+    const Console* console = nullptr;
+    std::mutex lock;
+    std::condition_variable finishedSignal;
+    bool finished = false;
+    std::int32_t result = 0;
+};
+
+void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t result,
+             std::intptr_t value) {
+    auto& state = *static_cast<FetchState*>(context);
+    if (event == DOWNLOAD_STARTED) {
+        state.console->printLine("started");
+    } else if (event == DOWNLOAD_PROGRESS) {
+        state.console->printLine("progress " + std::to_string(value));
+    } else if (event == DOWNLOAD_FINISHED) {
+        const auto* task = reinterpret_cast<const CDownloadTask*>(value);
+        std::string line = "finished " + std::to_string(result);
+        if (!task->destination.empty()) {
+            line += " " + state.console->toUtf8(task->destination);
+        }
+        state.console->printLine(line);
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.finished = true;
+        state.result = result;
+        state.finishedSignal.notify_all();
+    }
+}
+
+bool ParseCount(const std::wstring& text, std::int32_t& count) {
+    if (text.empty() || text.size() > 6) {
+        return false;
+    }
+    count = 0;
+    for (wchar_t ch : text) {
+        if (ch < L'0' || ch > L'9') {
+            return false;
+        }
+        count = count * 10 + (ch - L'0');
+    }
+    return true;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::wstring>& arguments, const DownloadServices& services,
+        const Console& console) {
+    CDownloadTask task;
+    std::vector<std::wstring> positional;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == L"--post" && hasValue) {
+            const std::string body = console.toUtf8(arguments[++i]);
+            task.SetPostData(body.data(), static_cast<std::int32_t>(body.size()));
+        } else if (argument == L"--retry" && hasValue) {
+            if (!ParseCount(arguments[++i], task.retryCount)) {
+                console.printError(kUsage);
+                return 2;
+            }
+        } else if (argument == L"--name-from-url") {
+            task.nameFromUrl = 1;
+        } else if (argument == L"--unique-name") {
+            task.uniqueName = 1;
+        } else if (argument == L"--keep-on-failure") {
+            task.deleteOnFailure = 0;
+        } else if (argument.rfind(L"--", 0) == 0) {
+            console.printError(kUsage);
+            return 2;
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.empty() || positional.size() > 2 || (task.nameFromUrl && task.uniqueName)) {
+        console.printError(kUsage);
+        return 2;
+    }
+    task.url = positional[0];
+    if (positional.size() == 2) {
+        task.destination = positional[1];
+    }
+
+    FetchState state;
+    state.console = &console;
+    task.callback = &OnEvent;
+    task.callbackContext = &state;
+    {
+        CHttpDownloader downloader(services);
+        if (downloader.StartWorkers() == 0 || downloader.AddTask(task) == 0) {
+            console.printError("xqfetch: the download service could not start");
+            return 1;
+        }
+        std::unique_lock<std::mutex> guard(state.lock);
+        state.finishedSignal.wait(guard, [&state] { return state.finished; });
+        // Leaving the block stops the workers, after the worker has deleted
+        // the file of a failed task.
+    }
+    return state.result == DOWNLOAD_OK ? 0 : 1;
+}
+
+}  // namespace xqfetch

@@ -1,0 +1,35 @@
+// xqfetch on Linux: libcurl, POSIX files, random GUIDs.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "net/guid_text.h"
+#include "platform/gtk/curl_http_client.h"
+#include "platform/gtk/posix_file_system.h"
+#include "platform/gtk/random_guid_source.h"
+#include "platform/gtk/utf8.h"
+#include "xqfetch.h"
+
+int main(int argc, char** argv) {
+    gtkplatform::CCurlHttpClient http;
+    gtkplatform::CPosixFileSystem files;
+    gtkplatform::CRandomGuidSource guidSource;
+    CGuidText guids(guidSource);
+
+    std::vector<std::wstring> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(gtkplatform::DecodeUtf8Lenient(argv[i]));
+    }
+    xqfetch::Console console;
+    console.printLine = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    console.printError = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    console.toUtf8 = [](const std::wstring& text) { return gtkplatform::EncodeUtf8(text); };
+    return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
+}

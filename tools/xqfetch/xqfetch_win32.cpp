@@ -1,0 +1,48 @@
+// xqfetch on Windows: WinINet, Win32 files, COM GUIDs. Output is UTF-8.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "net/guid_text.h"
+#include "platform/win32/win32_services.h"
+#include "platform/win32/wininet_http_client.h"
+#include "xqfetch.h"
+
+namespace {
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    win32platform::CWinInetHttpClient http;
+    win32platform::CWin32FileSystem files;
+    win32platform::CWin32GuidSource guidSource;
+    CGuidText guids(guidSource);
+
+    std::vector<std::wstring> arguments(argv + 1, argv + argc);
+    xqfetch::Console console;
+    console.printLine = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    console.printError = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    console.toUtf8 = &ToUtf8;
+    return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
+}
