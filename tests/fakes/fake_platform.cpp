@@ -102,7 +102,8 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows, profiles, files, system, clock, shell, resources, codec, guids} {
+    : platform{windows, profiles,  files, system,   clock,    shell,     resources, codec,
+               guids,   processor, disks, adapters, registry, processes, os,        md5} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_machine.h"
 #include "fakes/fake_window_system.h"
 #include "platform/platform.h"
 
@@ -107,6 +108,13 @@ struct FakePlatform {
     FakeResources resources;
     FakeTextCodec codec;
     FakeGuidSource guids;
+    FakeProcessorControl processor;
+    FakeDiskIdentification disks;
+    FakeNetworkAdapters adapters;
+    FakeRegistry registry;
+    FakeProcessList processes;
+    FakeOsVersion os;
+    FakeMd5 md5;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.
