@@ -54,13 +54,15 @@ std::wstring MachineUidOfText(const std::wstring& hardwareText, const MachineAcc
     return DigestToHex(digest);
 }
 
-std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& machine) {
+std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& machine,
+                           CCpuTextCache& cache) {
     if (!machineUid.empty()) {
         return machineUid;
     }
-    return MachineUidOfText(BuildHardwareText(machine), machine);
+    return MachineUidOfText(BuildHardwareText(machine, cache), machine);
 }
 
-std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine) {
-    return GetMachineUid(machineUid, MachineAccess::Of(machine));
+std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine,
+                           CCpuTextCache& cache) {
+    return GetMachineUid(machineUid, MachineAccess::Of(machine), cache);
 }

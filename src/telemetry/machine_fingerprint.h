@@ -38,5 +38,7 @@ std::wstring MachineUidOfText(const std::wstring& hardwareText, const MachineAcc
 // machineUid when it is not empty (the identifier kept by its holder), else a
 // newly computed identifier, which the caller keeps. Empty only when the
 // digest service failed, so that a later call tries again.
-std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& machine);
-std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine);
+std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& machine,
+                           CCpuTextCache& cache = ProcessCpuTextCache());
+std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine,
+                           CCpuTextCache& cache = ProcessCpuTextCache());

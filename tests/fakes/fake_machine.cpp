@@ -21,13 +21,19 @@ public:
     bool Control(std::uint32_t code, const std::vector<std::uint8_t>& input,
                  std::vector<std::uint8_t>& output, std::uint32_t announcedOutputSize) override {
         m_owner.controls.push_back({m_path, code, input, output.size(), announcedOutputSize});
-        const auto found = m_script.answers.find(code);
-        if (found == m_script.answers.end()) {
-            return false;
+        FakeDiskIdentification::Answer answer;
+        if (m_script.respond) {
+            answer = m_script.respond(code, input);
+        } else {
+            const auto found = m_script.answers.find(code);
+            if (found == m_script.answers.end()) {
+                return false;
+            }
+            answer = found->second;
         }
-        const std::vector<std::uint8_t>& bytes = found->second.bytes;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), output.size()), output.begin());
-        return found->second.ok;
+        std::copy_n(answer.bytes.begin(), std::min(answer.bytes.size(), output.size()),
+                    output.begin());
+        return answer.ok;
     }
 
 private:
@@ -85,8 +91,10 @@ bool FakeProcessorControl::ReadCpuId(std::uint32_t leaf, platform::CpuIdRegister
         return false;
     }
     std::uint32_t apicId = 0;
-    while (apicId < 63 && ((currentMask >> apicId) & 1U) == 0) {
-        ++apicId;
+    for (std::uint32_t cpu = 0; cpu < 64; ++cpu) {
+        if ((currentMask >> cpu) & 1U) {
+            apicId = cpu;
+        }
     }
     out = leaf1;
     out.ebx = (leaf1.ebx & 0x00FFFFFF) | (apicId << 24);

@@ -3,6 +3,7 @@
 // network adapters, registry, processes, OS version and MD5. Each records
 // what it was asked, in order.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -17,7 +18,8 @@
 #include "platform/registry.h"
 
 // Processors 0 to 3 by default. CPUID reports in EBX bits 24 to 31 the APIC
-// id of the processor it runs on: the lowest one the current affinity allows.
+// id of the processor it runs on, which is the highest one the current
+// affinity allows.
 class FakeProcessorControl : public platform::IProcessorControl {
 public:
     bool GetAffinityMasks(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;
@@ -45,7 +47,9 @@ public:
     };
     struct Device {
         std::map<std::uint32_t, Answer> answers;  // codes not listed fail
-        bool refuseReadWrite = false;             // opens only without access rights
+        // When set, answers in place of the table, from the request's input.
+        std::function<Answer(std::uint32_t code, const std::vector<std::uint8_t>& input)> respond;
+        bool refuseReadWrite = false;  // opens only without access rights
     };
     struct ControlCall {
         std::wstring path;
