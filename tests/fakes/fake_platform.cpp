@@ -140,8 +140,9 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows,   profiles, files, system,   clock,      shell,
-               resources, codec,    guids, launcher, signatures, http} {
+    : platform{windows,  profiles, files,     system,     clock, shell,     resources,
+               codec,    guids,    launcher,  signatures, http,  processor, disks,
+               adapters, registry, processes, os,         md5} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");

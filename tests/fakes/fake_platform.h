@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fakes/fake_http_client.h"
+#include "fakes/fake_machine.h"
 #include "fakes/fake_window_system.h"
 #include "platform/platform.h"
 
@@ -142,6 +143,13 @@ struct FakePlatform {
     FakeProgramLauncher launcher;
     FakeCodeSignature signatures;
     FakeHttpClient http;
+    FakeProcessorControl processor;
+    FakeDiskIdentification disks;
+    FakeNetworkAdapters adapters;
+    FakeRegistry registry;
+    FakeProcessList processes;
+    FakeOsVersion os;
+    FakeMd5 md5;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

@@ -142,4 +142,17 @@ bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
     return true;
 }
 
+bool CWin32OsVersion::GetVersion(platform::OsVersionInfo& out) {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;  // 276 bytes
+    if (!GetVersionExW(&version)) {
+        return false;
+    }
+    out.majorVersion = version.dwMajorVersion;
+    out.minorVersion = version.dwMinorVersion;
+    out.buildNumber = version.dwBuildNumber;
+    out.platformId = version.dwPlatformId;
+    return true;
+}
+
 }  // namespace win32platform
