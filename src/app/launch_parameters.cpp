@@ -102,3 +102,11 @@ void CGlobalModule::LaunchIconAnimate() {
         m_platform.launcher.OpenWithDefaultAction(path);
     }
 }
+
+void CGlobalModule::ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) {
+    if (urlSkipReported) {
+        return;
+    }
+    statistics.ReportUrlSkip(first, second);
+    urlSkipReported = true;
+}

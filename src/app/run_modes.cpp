@@ -28,7 +28,15 @@ int CGlobalModule::Run() {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;
         }
-        windows.Post(loginWindow.GetHWND(), WM_QUIT_APP, 0, 0);
+        if (CommandLineHas(L"/setupsucc")) {
+            statistics.ReportInstall();
+        } else {
+            statistics.ReportUninstall();
+        }
+        // Without a downloader no request can finish and end the run.
+        if (!downloader) {
+            PostToLoginWindow(WM_QUIT_APP);
+        }
     } else if (CommandLineHas(L"/ShowDeskTop")) {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;

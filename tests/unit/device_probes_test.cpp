@@ -15,8 +15,12 @@ using namespace device_records;
 using Bytes = std::vector<std::uint8_t>;
 using Answer = FakeDiskIdentification::Answer;
 
-std::wstring Drive(int i) { return L"\\\\.\\PhysicalDrive" + std::to_wstring(i); }
-std::wstring ScsiPort(int i) { return L"\\\\.\\Scsi" + std::to_wstring(i) + L":"; }
+std::wstring Drive(int i) {
+    return L"\\\\.\\PhysicalDrive" + std::to_wstring(i);
+}
+std::wstring ScsiPort(int i) {
+    return L"\\\\.\\Scsi" + std::to_wstring(i) + L":";
+}
 
 std::uint32_t U32(const Bytes& bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(bytes[offset] | (bytes[offset + 1] << 8) |
