@@ -8,6 +8,10 @@ set(TARVOLEN_SERVICE_HOST  "${TARVOLEN_DEV_HOST}" CACHE STRING "Customer-service
 set(TARVOLEN_FORUM_HOST    "${TARVOLEN_DEV_HOST}" CACHE STRING "Forum host")
 set(TARVOLEN_DOWNLOAD_HOST "${TARVOLEN_DEV_HOST}" CACHE STRING "Download server host (version file and package)")
 set(TARVOLEN_STAT_HOST     "${TARVOLEN_DEV_HOST}" CACHE STRING "Statistics server host")
+# The publisher's Ed25519 public key (64 hexadecimal digits) that upgrade
+# packages must be signed with on Linux (tools/sign-package); a build without
+# one accepts no package. Windows builds check Authenticode instead.
+set(TARVOLEN_PACKAGE_PUBLIC_KEY "" CACHE STRING "Publisher's package signing public key (Linux, hex)")
 # Code page of settings files written by the Windows build in the system code
 # page; the Linux store reads a file that is not valid UTF-8 in this one.
 set(TARVOLEN_LEGACY_CODEPAGE "936" CACHE STRING "Legacy code page of non-UTF-8 settings files (Linux)")

@@ -12,15 +12,23 @@ CGlobalModule* g_routingModule = nullptr;
 
 CGlobalModule::CGlobalModule(platform::Platform& platform)
     : loginWindow(platform.windows),
+      statistics(*this),
       m_platform(platform),
       m_paths(platform.system, platform.files),
       m_settings(platform.profiles, m_paths),
       m_guids(platform.guids) {
     g_routingModule = this;
     LoadSettings();
+    // The workers start with the first task.
+    downloader =
+        std::make_unique<CHttpDownloader>(DownloadServices{platform.http, platform.files, m_guids});
 }
 
 CGlobalModule::~CGlobalModule() {
+    if (downloader) {
+        downloader->StopWorkers();
+        downloader.reset();
+    }
     if (g_routingModule == this) {
         g_routingModule = nullptr;
     }
@@ -30,8 +38,8 @@ bool CGlobalModule::CommandLineHas(const std::wstring& switchText) {
     return m_platform.system.CommandLine().find(switchText) != std::wstring::npos;
 }
 
-LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId message,
-                                             WParam wParam, LParam lParam) {
+LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                             LParam lParam) {
     if (g_routingModule == nullptr) {
         return 0;
     }

@@ -5,11 +5,22 @@
 
 #include <string>
 
+#include <memory>
+
 #include "app/settings_store.h"
 #include "net/app_paths.h"
 #include "net/guid_text.h"
+#include "net/http_downloader.h"
 #include "platform/platform.h"
+#include "telemetry/statistics_reporter.h"
 #include "ui/windows/form_login.h"
+
+// Task ids that the download callback tells apart.
+inline constexpr std::int32_t kVersionFileTask = 0;
+inline constexpr std::int32_t kPackageTask = 1;
+inline constexpr std::int32_t kInstallReportTask = 3;
+inline constexpr std::int32_t kUninstallReportTask = 4;
+inline constexpr std::int32_t kReportTask = 5;  // the active and URL-skip reports
 
 class CGlobalModule : public CMessageFilter {
 public:
@@ -34,6 +45,35 @@ public:
     // The run counter of this start, counted at most once per process.
     int GetRunCount();
     std::wstring GetLoginUrl() const { return loginUrl; }
+    // The payment page for the game server and player name seen so far.
+    std::wstring GetPayUrl() const;
+    std::wstring GetRefer() const { return refer; }
+    std::wstring GetUid() const { return uid; }
+    bool IsActivated();
+    void MarkActivated();
+    // Starts the companion program from the per-user data folder when it is
+    // there; not waited for.
+    void LaunchIconAnimate();
+    // Passes the first URL skip of the process on to the statistics.
+    void ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second);
+
+    // Queues the remote version file; only the first call of a process acts.
+    void StartUpdateCheck();
+    void StartPackageDownload();
+    // The callback of every task the module and its reporter queue; acts on
+    // DOWNLOAD_FINISHED only. Runs on a download worker.
+    static void OnDownloadEvent(void* context, std::int32_t taskId, std::int32_t event,
+                                std::int32_t result, std::intptr_t value);
+    void OnDownloadFinished(std::int32_t result, std::int32_t taskId, const CDownloadTask* task);
+
+    // The window operations of the update check and the report modes.
+    void ShowUpgradeNotice(const std::wstring& version);
+    void HideMainWindows();
+    void ShowMainWindows();
+    void PostToLoginWindow(MessageId message);
+
+    // The machine, for the install record.
+    platform::Platform& Machine() { return m_platform; }
 
     // The entry function's work once the platform has given it the instance:
     // prepares the main thread, loads the texts, registers the window class
@@ -48,6 +88,8 @@ public:
     std::wstring title;
     std::wstring windowClassName;
     CFormLogin loginWindow;
+    std::unique_ptr<CHttpDownloader> downloader;
+    CStatisticsReporter statistics;
     std::wstring newestVersion;
     bool urlSkipReported = false;
     std::wstring loginUrl;
@@ -59,11 +101,18 @@ public:
     std::wstring userName;
     std::wstring gameServer;
     std::int32_t runCount = 0;
+    // Set by the first StartUpdateCheck; the module is the process's one, so
+    // this is the process-wide once-only flag.
+    bool updateCheckStarted = false;
 
 private:
     void LoadSettings();
     bool CreateHiddenLoginWindow();
     void ShowDesktop();
+    void QueueUpdateTask(std::int32_t taskId, const std::wstring& url,
+                         const std::wstring& destination, std::int32_t nameFromUrl);
+    void OnVersionFile(const std::wstring& versionFile);
+    bool StartVerifiedUpgrader(const std::wstring& upgrader);
     static LResult SharedWindowProcedure(WindowHandle window, MessageId message, WParam wParam,
                                          LParam lParam);
 

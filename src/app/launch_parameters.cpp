@@ -15,7 +15,23 @@ constexpr wchar_t kInstallTimePattern[] = L"%Y-%m-%d %H:%M:%S";
 constexpr wchar_t kCurrentTimePattern[] = L"%Y%m%d%H%M%S";
 
 std::wstring BaseLoginUrl() {
-    return std::wstring(L"http://") + kGameHost + L"/controller/client.php?game_id=313&tpl_type=game";
+    return std::wstring(L"http://") + kGameHost +
+           L"/controller/client.php?game_id=313&tpl_type=game";
+}
+
+// Puts each value in place of the next "%s", unchanged.
+std::wstring FillPlaceholders(std::wstring text, const std::wstring& first,
+                              const std::wstring& second) {
+    std::size_t position = 0;
+    for (const std::wstring* value : {&first, &second}) {
+        position = text.find(L"%s", position);
+        if (position == std::wstring::npos) {
+            break;
+        }
+        text.replace(position, 2, *value);
+        position += value->size();
+    }
+    return text;
 }
 
 std::wstring DefaultUrlOnDownloadHost(const wchar_t* path) {
@@ -44,11 +60,10 @@ void CGlobalModule::LoadSettings() {
     const std::wstring installDate = RemoveSubstring(installTime.substr(0, 10), L"-");
     const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
 
-    std::wstring query = L"refer=" + refer + L"&uid=" + uid +
-                         L"&version=" + std::to_wstring(APP_VERSION) +
-                         L"&installtime=" + installDate +
-                         L"&runcount=" + std::to_wstring(GetRunCount()) +
-                         L"&curtime=" + currentTime + L"&showlogintype=3";
+    std::wstring query = L"refer=" + refer + L"&uid=" + uid + L"&version=" +
+                         std::to_wstring(APP_VERSION) + L"&installtime=" + installDate +
+                         L"&runcount=" + std::to_wstring(GetRunCount()) + L"&curtime=" +
+                         currentTime + L"&showlogintype=3";
     if (GetRunCount() == 1) {
         query += L"&regtimes=1";
     }
@@ -65,4 +80,33 @@ int CGlobalModule::GetRunCount() {
     runCount = m_settings.ReadIniInt(kSectionCommon, kKeyRunCount, kDefaultRunCount, L"") + 1;
     m_settings.WriteIniString(kSectionCommon, kKeyRunCount, std::to_wstring(runCount), L"");
     return runCount;
+}
+
+std::wstring CGlobalModule::GetPayUrl() const {
+    return FillPlaceholders(
+        std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk&gameserver=%s&username=%s",
+        gameServer, userName);
+}
+
+bool CGlobalModule::IsActivated() {
+    return m_settings.ReadIniInt(kSectionCommon, kKeyActiveCount, kDefaultActiveCount, L"") == 1;
+}
+
+void CGlobalModule::MarkActivated() {
+    m_settings.WriteIniString(kSectionCommon, kKeyActiveCount, L"1", L"");
+}
+
+void CGlobalModule::LaunchIconAnimate() {
+    const std::wstring path = m_paths.GetAppDataFolder() + L"iconAnimate.exe";
+    if (m_platform.files.PathExists(path)) {
+        m_platform.launcher.OpenWithDefaultAction(path);
+    }
+}
+
+void CGlobalModule::ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) {
+    if (urlSkipReported) {
+        return;
+    }
+    statistics.ReportUrlSkip(first, second);
+    urlSkipReported = true;
 }

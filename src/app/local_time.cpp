@@ -22,13 +22,27 @@ std::wstring FormatTime(const platform::LocalTime& time, const std::wstring& pat
             continue;
         }
         switch (pattern[++i]) {
-            case L'Y': AppendNumber(out, time.year, 4); break;
-            case L'm': AppendNumber(out, time.month, 2); break;
-            case L'd': AppendNumber(out, time.day, 2); break;
-            case L'H': AppendNumber(out, time.hour, 2); break;
-            case L'M': AppendNumber(out, time.minute, 2); break;
-            case L'S': AppendNumber(out, time.second, 2); break;
-            case L'%': out.push_back(L'%'); break;
+            case L'Y':
+                AppendNumber(out, time.year, 4);
+                break;
+            case L'm':
+                AppendNumber(out, time.month, 2);
+                break;
+            case L'd':
+                AppendNumber(out, time.day, 2);
+                break;
+            case L'H':
+                AppendNumber(out, time.hour, 2);
+                break;
+            case L'M':
+                AppendNumber(out, time.minute, 2);
+                break;
+            case L'S':
+                AppendNumber(out, time.second, 2);
+                break;
+            case L'%':
+                out.push_back(L'%');
+                break;
             default:
                 out.push_back(L'%');
                 out.push_back(pattern[i]);

@@ -9,7 +9,8 @@ namespace {
 // caption or frame, so it never shows in the taskbar.
 constexpr std::uint32_t kHiddenStyleKeep = 0x7F30FF7F;
 constexpr std::uint32_t kHiddenStyleSet = WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr std::uint32_t kHiddenExStyleClear = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+constexpr std::uint32_t kHiddenExStyleClear =
+    WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
 constexpr std::uint32_t kHiddenExStyleSet = WS_EX_TOOLWINDOW;
 
 constexpr int kFormWidth = 1024;
@@ -27,7 +28,15 @@ int CGlobalModule::Run() {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;
         }
-        windows.Post(loginWindow.GetHWND(), WM_QUIT_APP, 0, 0);
+        if (CommandLineHas(L"/setupsucc")) {
+            statistics.ReportInstall();
+        } else {
+            statistics.ReportUninstall();
+        }
+        // Without a downloader no request can finish and end the run.
+        if (!downloader) {
+            PostToLoginWindow(WM_QUIT_APP);
+        }
     } else if (CommandLineHas(L"/ShowDeskTop")) {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;
@@ -38,6 +47,7 @@ int CGlobalModule::Run() {
         loginWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
         loginWindow.Initialize(windowClassName, title, instance);
         loginWindow.ShowOffscreen(topMost == 1);
+        LaunchIconAnimate();
     }
     return windows.RunMessageLoop(this);
 }
@@ -52,9 +62,12 @@ bool CGlobalModule::CreateHiddenLoginWindow() {
     windows.SetLong(window, GWL_STYLE,
                     static_cast<std::int32_t>((style & kHiddenStyleKeep) | kHiddenStyleSet));
     const auto exStyle = static_cast<std::uint32_t>(windows.GetLong(window, GWL_EXSTYLE));
-    windows.SetLong(window, GWL_EXSTYLE,
-                    static_cast<std::int32_t>((exStyle & ~kHiddenExStyleClear) | kHiddenExStyleSet));
+    windows.SetLong(
+        window, GWL_EXSTYLE,
+        static_cast<std::int32_t>((exStyle & ~kHiddenExStyleClear) | kHiddenExStyleSet));
     return true;
 }
 
-void CGlobalModule::ShowDesktop() { m_platform.shell.ToggleDesktop(); }
+void CGlobalModule::ShowDesktop() {
+    m_platform.shell.ToggleDesktop();
+}

@@ -16,7 +16,9 @@ std::wstring CAppPaths::GetModuleFolder() {
     return path.substr(0, last + 1);
 }
 
-std::wstring CAppPaths::GetSettingsFilePath() { return GetModuleFolder() + kSettingsFileName; }
+std::wstring CAppPaths::GetSettingsFilePath() {
+    return GetModuleFolder() + kSettingsFileName;
+}
 
 std::wstring CAppPaths::GetAppDataFolder() {
     std::lock_guard<std::mutex> lock(m_cacheLock);
@@ -39,9 +41,13 @@ std::wstring CAppPaths::GetUpgradeFolder() {
     return folder;
 }
 
-std::wstring CAppPaths::GetLastUpgradeIniPath() { return GetUpgradeFolder() + kLastUpgradeFileName; }
+std::wstring CAppPaths::GetLastUpgradeIniPath() {
+    return GetUpgradeFolder() + kLastUpgradeFileName;
+}
 
-std::wstring CAppPaths::GetUpgraderPath() { return GetUpgradeFolder() + kUpgraderFileName; }
+std::wstring CAppPaths::GetUpgraderPath() {
+    return GetUpgradeFolder() + kUpgraderFileName;
+}
 
 std::wstring CAppPaths::GetTempFolder() {
     std::lock_guard<std::mutex> lock(m_cacheLock);

@@ -3,10 +3,19 @@
 // one for the process (GetPlatform); tests build one of fakes.
 
 #include "platform/clock.h"
+#include "platform/code_signature.h"
+#include "platform/disk_identification.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
 #include "platform/http_client.h"
+#include "platform/md5.h"
+#include "platform/network_adapters.h"
+#include "platform/os_version.h"
+#include "platform/process_list.h"
+#include "platform/processor_control.h"
 #include "platform/profile_store.h"
+#include "platform/program_launcher.h"
+#include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/system_info.h"
@@ -25,7 +34,16 @@ struct Platform {
     IResources& resources;
     ITextCodec& codec;
     IGuidSource& guids;
+    IProgramLauncher& launcher;
+    ICodeSignature& signatures;
     IHttpClient& http;
+    IProcessorControl& processor;
+    IDiskIdentification& disks;
+    INetworkAdapters& adapters;
+    IRegistry& registry;
+    IProcessList& processes;
+    IOsVersion& os;
+    IMd5& md5;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -3,6 +3,7 @@
 // message loop of the main thread. Every operation but Post belongs to the
 // main thread.
 
+#include <functional>
 #include <string>
 
 #include "platform/window_types.h"
@@ -51,6 +52,9 @@ public:
     virtual LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                                      LParam lParam) = 0;
     virtual void PostQuit(int exitCode) = 0;
+    // Hands work to the main thread; safe from any thread. The work runs from
+    // the main thread's message handling, also inside a modal message box.
+    virtual void RunOnUiThread(std::function<void()> work) = 0;
 
     // Runs the main thread's loop: each queued message goes to the filter
     // first and is dispatched only when the filter does not take it. Returns

@@ -147,7 +147,9 @@ public:
 #endif
 
 // Special insert-after values of SetWindowPos.
-inline WindowHandle InsertAfterTop() { return nullptr; }
+inline WindowHandle InsertAfterTop() {
+    return nullptr;
+}
 inline WindowHandle InsertAfterTopmost() {
     return reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(-1));
 }

@@ -62,9 +62,9 @@ public:
             return false;
         }
         const std::string& body = m_client.body;
-        std::size_t count = std::min<std::size_t>(
-            {static_cast<std::size_t>(capacity), static_cast<std::size_t>(m_client.pieceSize),
-             body.size() - m_offset});
+        std::size_t count = std::min<std::size_t>({static_cast<std::size_t>(capacity),
+                                                   static_cast<std::size_t>(m_client.pieceSize),
+                                                   body.size() - m_offset});
         std::memcpy(buffer, body.data() + m_offset, count);
         m_offset += count;
         bytesRead = static_cast<std::uint32_t>(count);
@@ -100,8 +100,7 @@ public:
     explicit FakeSession(FakeHttpClient& client) : m_client(client) {}
     ~FakeSession() override { m_client.Record("close session"); }
 
-    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host,
-                                                       std::uint16_t port,
+    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
                                                        const std::wstring& password) override {
         m_client.BeforeStep("connect");

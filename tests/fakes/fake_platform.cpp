@@ -140,19 +140,26 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows, profiles, files, system, clock, shell, resources, codec, guids, http} {
+    : platform{windows,  profiles, files,     system,     clock, shell,     resources,
+               codec,    guids,    launcher,  signatures, http,  processor, disks,
+               adapters, registry, processes, os,         md5} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");
     system.temp = NativePath(L"/tmp/");
-    files.folders = {NativePath(L"/"), NativePath(L"/games"), NativePath(L"/games/Tarvolen"),
-                     NativePath(L"/home"), NativePath(L"/home/player"),
-                     NativePath(L"/home/player/AppData"), NativePath(L"/tmp")};
+    files.folders = {
+        NativePath(L"/"),     NativePath(L"/games"),       NativePath(L"/games/Tarvolen"),
+        NativePath(L"/home"), NativePath(L"/home/player"), NativePath(L"/home/player/AppData"),
+        NativePath(L"/tmp")};
 #ifdef _WIN32
     files.folders.insert(L"\\");
 #endif
 }
 
-std::wstring FakePlatform::ProgramFolder() const { return NativePath(L"/games/Tarvolen/"); }
+std::wstring FakePlatform::ProgramFolder() const {
+    return NativePath(L"/games/Tarvolen/");
+}
 
-std::wstring FakePlatform::SettingsFile() const { return ProgramFolder() + L"Vantel.ini"; }
+std::wstring FakePlatform::SettingsFile() const {
+    return ProgramFolder() + L"Vantel.ini";
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fakes/fake_http_client.h"
+#include "fakes/fake_machine.h"
 #include "fakes/fake_window_system.h"
 #include "platform/platform.h"
 
@@ -41,7 +42,7 @@ public:
 
     std::set<std::wstring> folders;
     std::vector<std::wstring> created;
-    std::set<std::wstring> refuse;  // folders that cannot be made
+    std::set<std::wstring> refuse;              // folders that cannot be made
     std::map<std::wstring, std::string> files;  // path -> content
     std::set<std::wstring> refuseFiles;         // files that cannot be created
     bool writesFail = false;
@@ -102,6 +103,31 @@ public:
     std::vector<platform::Guid> queue;  // handed out in order; empty: failure
 };
 
+class FakeProgramLauncher : public platform::IProgramLauncher {
+public:
+    bool OpenWithDefaultAction(const std::wstring& path) override {
+        opened.push_back(path);
+        return startSucceeds;
+    }
+    bool StartHidden(const std::wstring& path, const std::wstring& commandLineTail) override {
+        started.push_back(path + L"|" + commandLineTail);
+        return startSucceeds;
+    }
+    std::vector<std::wstring> opened;
+    std::vector<std::wstring> started;  // "path|tail"
+    bool startSucceeds = true;
+};
+
+class FakeCodeSignature : public platform::ICodeSignature {
+public:
+    bool VerifyPackage(const std::wstring& path) override {
+        verified.push_back(path);
+        return valid;
+    }
+    std::vector<std::wstring> verified;
+    bool valid = true;
+};
+
 struct FakePlatform {
     FakePlatform();
 
@@ -114,7 +140,16 @@ struct FakePlatform {
     FakeResources resources;
     FakeTextCodec codec;
     FakeGuidSource guids;
+    FakeProgramLauncher launcher;
+    FakeCodeSignature signatures;
     FakeHttpClient http;
+    FakeProcessorControl processor;
+    FakeDiskIdentification disks;
+    FakeNetworkAdapters adapters;
+    FakeRegistry registry;
+    FakeProcessList processes;
+    FakeOsVersion os;
+    FakeMd5 md5;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

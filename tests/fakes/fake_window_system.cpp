@@ -115,16 +115,21 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     return was;
 }
 
-bool FakeWindowSystem::Update(WindowHandle window) { return Find(window) != nullptr; }
+bool FakeWindowSystem::Update(WindowHandle window) {
+    return Find(window) != nullptr;
+}
 
 bool FakeWindowSystem::IsVisible(WindowHandle window) {
     Window* native = Find(window);
     return native != nullptr && native->visible;
 }
 
-bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
-                            LParam lParam) {
-    m_queue.push_back(WindowMessage{window, message, wParam, lParam});
+bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.push_back(WindowMessage{window, message, wParam, lParam});
+    }
+    m_queueChanged.notify_all();
     return true;
 }
 
@@ -134,8 +139,7 @@ LResult FakeWindowSystem::Send(WindowHandle window, MessageId message, WParam wP
     return native == nullptr ? 0 : native->procedure(window, message, wParam, lParam);
 }
 
-LResult FakeWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam,
-                                           LParam) {
+LResult FakeWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam, LParam) {
     if (message == WM_CLOSE) {
         DestroyNativeWindow(window);
     }
@@ -146,14 +150,42 @@ void FakeWindowSystem::PostQuit(int exitCode) {
     Post(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
 }
 
+void FakeWindowSystem::RunOnUiThread(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_work.push_back(std::move(work));
+    }
+    m_queueChanged.notify_all();
+}
+
 int FakeWindowSystem::RunMessageLoop(CMessageFilter* filter) {
     log.push_back("loop");
     if (onLoopStart) {
         onLoopStart();
     }
-    while (!m_queue.empty()) {
-        WindowMessage message = m_queue.front();
-        m_queue.pop_front();
+    for (;;) {
+        std::function<void()> work;
+        WindowMessage message;
+        {
+            std::unique_lock<std::mutex> lock(m_queueLock);
+            if (m_queue.empty() && m_work.empty() && waitForPosts.count() > 0) {
+                m_queueChanged.wait_for(lock, waitForPosts,
+                                        [this] { return !m_queue.empty() || !m_work.empty(); });
+            }
+            if (!m_work.empty()) {
+                work = std::move(m_work.front());
+                m_work.pop_front();
+            } else if (!m_queue.empty()) {
+                message = m_queue.front();
+                m_queue.pop_front();
+            } else {
+                return kLoopStarved;
+            }
+        }
+        if (work) {
+            work();
+            continue;
+        }
         if (message.message == WM_QUIT) {
             return static_cast<int>(message.wParam);
         }
@@ -165,11 +197,27 @@ int FakeWindowSystem::RunMessageLoop(CMessageFilter* filter) {
             native->procedure(message.hwnd, message.message, message.wParam, message.lParam);
         }
     }
-    return kLoopStarved;
 }
 
 int FakeWindowSystem::ShowMessageBox(WindowHandle, const std::wstring& text, const std::wstring&,
                                      std::uint32_t) {
     messageBoxes.push_back(text);
     return nextMessageBoxAnswer;
+}
+
+std::size_t FakeWindowSystem::PendingWork() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return m_work.size();
+}
+
+std::vector<WindowMessage> FakeWindowSystem::PendingMessages() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    return std::vector<WindowMessage>(m_queue.begin(), m_queue.end());
+}
+
+std::size_t FakeWindowSystem::DropPendingWork() {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    const std::size_t count = m_work.size();
+    m_work.clear();
+    return count;
 }

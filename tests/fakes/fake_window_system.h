@@ -2,10 +2,13 @@
 // A window system in memory: windows with their styles and visibility, a
 // message queue that the loop drains, and a log of the calls that matter.
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                              LParam lParam) override;
     void PostQuit(int exitCode) override;
+    // Queued work runs in the loop in the order it was handed over.
+    void RunOnUiThread(std::function<void()> work) override;
     // Drains the queue; returns the quit code, or kLoopStarved when the queue
     // ran dry without a quit message (a real loop would wait for ever).
     int RunMessageLoop(CMessageFilter* filter) override;
@@ -52,6 +57,10 @@ public:
                        std::uint32_t type) override;
 
     Window* Find(WindowHandle window);
+    std::size_t PendingWork();
+    // Removes the work handed over so far without running it; its count.
+    std::size_t DropPendingWork();
+    std::vector<WindowMessage> PendingMessages();
     bool AnyWindowEverVisible() const;
 
     static constexpr int kLoopStarved = -9999;
@@ -61,10 +70,17 @@ public:
     std::vector<std::wstring> messageBoxes;
     int nextMessageBoxAnswer = IDNO;
     std::function<void()> onLoopStart;
+    // When set, an empty queue waits this long for messages and work from
+    // other threads (download workers) before the loop gives up.
+    std::chrono::milliseconds waitForPosts{0};
     bool failCreation = false;
     std::map<std::wstring, platform::WindowClassInfo> classes;
 
 private:
     std::map<WindowHandle, std::unique_ptr<Window>> m_windows;
+    // Posts and handed-over work may come from any thread.
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
     std::deque<WindowMessage> m_queue;
+    std::deque<std::function<void()>> m_work;
 };

@@ -39,7 +39,8 @@ TEST_F(IniProfileStoreTest, WritingOneKeyLeavesEveryOtherLineAsItWas) {
 TEST_F(IniProfileStoreTest, NewFileIsWrittenWithWindowsLineEnds) {
     ASSERT_TRUE(store.WriteString(L"Install", L"InstallTime", L"2026-12-18 09:05:07", Wide(path)));
     ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"1", Wide(path)));
-    EXPECT_EQ(ReadBytes(path), "[Install]\r\nInstallTime=2026-12-18 09:05:07\r\n[Common]\r\nRunCount=1\r\n");
+    EXPECT_EQ(ReadBytes(path),
+              "[Install]\r\nInstallTime=2026-12-18 09:05:07\r\n[Common]\r\nRunCount=1\r\n");
 }
 
 TEST_F(IniProfileStoreTest, LegacyCodePageFileIsReadAndKeptInItsCodePage) {

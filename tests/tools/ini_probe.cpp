@@ -147,7 +147,9 @@ std::string Normalise(const std::string& bytes) {
         }
         const std::size_t close = trimmed.rfind(']');
         if (trimmed[0] == '[' && close != std::string::npos && close > 0) {
-            out += "[" + Trim(trimmed.substr(1, close - 1)) + "]\n";
+            out.push_back('[');
+            out += Trim(trimmed.substr(1, close - 1));
+            out += "]\n";
             continue;
         }
         const std::size_t equals = trimmed.find('=');

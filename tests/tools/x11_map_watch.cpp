@@ -10,10 +10,14 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void Stop(int) { g_stop = 1; }
+void Stop(int) {
+    g_stop = 1;
+}
 // A window may be gone before the watcher selects its events; that is no
 // reason to stop watching.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 }  // namespace
 
 int main() {

@@ -56,9 +56,9 @@ TEST_F(AppPathsTest, TemporaryFolderIsCachedOnFirstUse) {
 
 TEST_F(AppPathsTest, CreateDirectoryTreeMakesEachMissingFolderInOrder) {
     EXPECT_TRUE(paths.CreateDirectoryTree(NativePath(L"/games/a/b/c")));
-    EXPECT_EQ(fake.files.created, (std::vector<std::wstring>{NativePath(L"/games/a"),
-                                                             NativePath(L"/games/a/b"),
-                                                             NativePath(L"/games/a/b/c")}));
+    EXPECT_EQ(fake.files.created,
+              (std::vector<std::wstring>{NativePath(L"/games/a"), NativePath(L"/games/a/b"),
+                                         NativePath(L"/games/a/b/c")}));
     EXPECT_TRUE(paths.CreateDirectoryTree(NativePath(L"/games/a/b/c/")));
     EXPECT_FALSE(paths.CreateDirectoryTree(L""));
 }

@@ -10,7 +10,8 @@ namespace {
 
 TEST(NewGuidString, FormatsFieldsInUpperCaseWithFourDashes) {
     FakeGuidSource source;
-    source.queue.push_back(platform::Guid{0x0123ABCD, 0x00EF, 0xA1B2, {1, 2, 0xC3, 4, 5, 6, 7, 0xFF}});
+    source.queue.push_back(
+        platform::Guid{0x0123ABCD, 0x00EF, 0xA1B2, {1, 2, 0xC3, 4, 5, 6, 7, 0xFF}});
     CGuidText guids(source);
     const std::wstring text = guids.NewGuidString();
     EXPECT_EQ(text, L"0123ABCD-00EF-A1B2-0102-C304050607FF");
@@ -19,7 +20,8 @@ TEST(NewGuidString, FormatsFieldsInUpperCaseWithFourDashes) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
             EXPECT_EQ(text[i], L'-');
         } else {
-            EXPECT_TRUE((text[i] >= L'0' && text[i] <= L'9') || (text[i] >= L'A' && text[i] <= L'F'));
+            EXPECT_TRUE((text[i] >= L'0' && text[i] <= L'9') ||
+                        (text[i] >= L'A' && text[i] <= L'F'));
         }
     }
 }

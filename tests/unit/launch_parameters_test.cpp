@@ -37,8 +37,9 @@ TEST_F(LaunchParametersTest, FirstNormalStartWritesInstallTimeCountsOneAndAddsRe
                        L"&curtime=20261218090507&showlogintype=3&regtimes=1"));
     EXPECT_EQ(module.GetLoginUrl(), module.loginUrl);
     // The install time is written before the run counter.
-    EXPECT_EQ(fake.profiles.writes, (std::vector<std::wstring>{L"Install/InstallTime=2026-12-18 09:05:07",
-                                                               L"Common/RunCount=1"}));
+    EXPECT_EQ(fake.profiles.writes,
+              (std::vector<std::wstring>{L"Install/InstallTime=2026-12-18 09:05:07",
+                                         L"Common/RunCount=1"}));
 }
 
 TEST_F(LaunchParametersTest, LaterStartCountsOnWithoutRegtimes) {
@@ -59,12 +60,8 @@ TEST_F(LaunchParametersTest, ReportAndDesktopStartsAreNotCountedButUninstallIs) 
         int runCount;
     };
     const Case cases[] = {
-        {L"/setupsucc", L"41", 0},
-        {L"/ShowDeskTop", L"41", 0},
-        {L"/setupsuccess", L"41", 0},
-        {L"/uninstallsucc", L"42", 42},
-        {L"/autorun", L"42", 42},
-        {L"/SETUPSUCC", L"42", 42},
+        {L"/setupsucc", L"41", 0},      {L"/ShowDeskTop", L"41", 0}, {L"/setupsuccess", L"41", 0},
+        {L"/uninstallsucc", L"42", 42}, {L"/autorun", L"42", 42},    {L"/SETUPSUCC", L"42", 42},
     };
     for (const Case& c : cases) {
         FakePlatform local;
@@ -144,6 +141,47 @@ TEST_F(LaunchParametersTest, RunCountIsCountedOncePerProcess) {
     EXPECT_EQ(module.GetRunCount(), 1);
     EXPECT_EQ(module.GetRunCount(), 1);
     EXPECT_EQ(Stored(L"Common", L"RunCount"), L"1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchParametersTest, PayUrlTakesTheCurrentServerAndPlayerUnchanged) {
+    CGlobalModule module(fake.platform);
+    const std::wstring base = std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk";
+    EXPECT_EQ(module.GetPayUrl(), base + L"&gameserver=&username=");
+    module.gameServer = L"12";
+    module.userName = L"玩家 a&b=%s";
+    EXPECT_EQ(module.GetPayUrl(), base + L"&gameserver=12&username=玩家 a&b=%s");
+}
+
+TEST_F(LaunchParametersTest, ActivationMarkIsTheSettingActiveCountOfOne) {
+    CGlobalModule module(fake.platform);
+    EXPECT_FALSE(module.IsActivated());
+    module.MarkActivated();
+    EXPECT_EQ(Stored(L"Common", L"ActiveCount"), L"1");
+    EXPECT_TRUE(module.IsActivated());
+    Store(L"Common", L"ActiveCount", L"2");
+    EXPECT_FALSE(module.IsActivated());
+}
+
+TEST_F(LaunchParametersTest, CompanionProgramStartsOnlyWhenItIsInTheDataFolder) {
+    CGlobalModule module(fake.platform);
+    module.LaunchIconAnimate();
+    EXPECT_TRUE(fake.launcher.opened.empty());
+    const std::wstring companion = NativePath(L"/home/player/AppData/yt_zvqk/iconAnimate.exe");
+    fake.files.folders.insert(companion);  // the fake knows paths, not kinds
+    module.LaunchIconAnimate();
+    EXPECT_EQ(fake.launcher.opened, std::vector<std::wstring>{companion});
+}
+
+TEST_F(LaunchParametersTest, ReferAndUidAreCopiesOfTheSettings) {
+    Store(L"Common", L"Refer", L"r1");
+    Store(L"Common", L"UID", L"u1");
+    CGlobalModule module(fake.platform);
+    EXPECT_EQ(module.GetRefer(), L"r1");
+    EXPECT_EQ(module.GetUid(), L"u1");
 }
 
 }  // namespace

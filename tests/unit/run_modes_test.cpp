@@ -10,6 +10,9 @@ namespace {
 
 class RunModesTest : public ::testing::Test {
 protected:
+    // The report modes end through a download worker's callback.
+    void SetUp() override { fake.windows.waitForPosts = std::chrono::seconds(10); }
+
     void Start(const std::wstring& switches) {
         fake.system.commandLine = fake.system.moduleFileName + switches;
         module = std::make_unique<CGlobalModule>(fake.platform);
@@ -42,8 +45,8 @@ TEST_F(RunModesTest, EntryLoadsTheTextsAndRegistersTheSharedClass) {
 TEST_F(RunModesTest, TheFirstSwitchInTestOrderDecidesTheMode) {
     struct Case {
         std::wstring switches;
-        bool hidden;     // a hidden login window only
-        bool toggles;    // the desktop is toggled
+        bool hidden;   // a hidden login window only
+        bool toggles;  // the desktop is toggled
     };
     const Case cases[] = {
         {L" /setupsucc /uninstallsucc", true, false},
@@ -57,6 +60,7 @@ TEST_F(RunModesTest, TheFirstSwitchInTestOrderDecidesTheMode) {
     };
     for (const Case& c : cases) {
         FakePlatform local;
+        local.windows.waitForPosts = std::chrono::seconds(10);
         local.system.commandLine = local.system.moduleFileName + c.switches;
         CGlobalModule start(local.platform);
         local.windows.onLoopStart = [&] {
@@ -142,6 +146,7 @@ TEST_F(RunModesTest, TopMostSettingOfOneRaisesTheLoginWindowAboveOthers) {
 
 TEST_F(RunModesTest, ConfirmQuitAsksAndQuitsOnlyOnYes) {
     Start(L" /autorun");
+    fake.windows.waitForPosts = std::chrono::milliseconds(0);
     fake.windows.nextMessageBoxAnswer = IDNO;
     fake.windows.onLoopStart = [&] {
         WindowHandle login = module->loginWindow.GetHWND();

@@ -27,12 +27,8 @@ TEST(SplitString, KeepsInnerAndLeadingEmptyPiecesButNoTrailingOne) {
         std::vector<std::wstring> pieces;
     };
     const Case cases[] = {
-        {L"", {}},
-        {L"a", {L"a"}},
-        {L"a,b", {L"a", L"b"}},
-        {L"a,", {L"a"}},
-        {L",a", {L"", L"a"}},
-        {L"a,,b", {L"a", L"", L"b"}},
+        {L"", {}},       {L"a", {L"a"}},       {L"a,b", {L"a", L"b"}},
+        {L"a,", {L"a"}}, {L",a", {L"", L"a"}}, {L"a,,b", {L"a", L"", L"b"}},
         {L",", {L""}},
     };
     for (const Case& c : cases) {
@@ -54,10 +50,20 @@ TEST(StringToInt, ReadsLikeAStreamExtraction) {
         int value;
     };
     const Case cases[] = {
-        {L"3000", 3000},     {L"  3000 ", 3000}, {L"3000abc", 3000},    {L"-42", -42},
-        {L"+7", 7},          {L"abc", 0},        {L"", 0},              {L"3.0.0.0", 3},
-        {L"-", 0},           {L"\t\n12", 12},    {L"2147483647", 2147483647},
-        {L"-2147483648", -2147483647 - 1},       {L"2147483648", 0},    {L"99999999999", 0},
+        {L"3000", 3000},
+        {L"  3000 ", 3000},
+        {L"3000abc", 3000},
+        {L"-42", -42},
+        {L"+7", 7},
+        {L"abc", 0},
+        {L"", 0},
+        {L"3.0.0.0", 3},
+        {L"-", 0},
+        {L"\t\n12", 12},
+        {L"2147483647", 2147483647},
+        {L"-2147483648", -2147483647 - 1},
+        {L"2147483648", 0},
+        {L"99999999999", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringToInt(c.text), c.value) << std::string(c.text.begin(), c.text.end());

@@ -11,7 +11,9 @@ namespace gtkplatform {
 
 namespace {
 
-WindowHandle ToHandle(void* native) { return static_cast<WindowHandle>(native); }
+WindowHandle ToHandle(void* native) {
+    return static_cast<WindowHandle>(native);
+}
 
 GdkPixbuf* LoadIconResource(int id) {
     const EmbeddedResource* resource = FindEmbeddedResource(id, "ICON");
@@ -143,9 +145,12 @@ std::int32_t CGtkWindowSystem::GetLong(WindowHandle window, int index) {
     }
     const std::uint32_t visibleBit = native->visible ? WS_VISIBLE : 0;
     switch (index) {
-        case GWL_STYLE: return static_cast<std::int32_t>(native->style | visibleBit);
-        case GWL_EXSTYLE: return static_cast<std::int32_t>(native->exStyle);
-        default: return 0;
+        case GWL_STYLE:
+            return static_cast<std::int32_t>(native->style | visibleBit);
+        case GWL_EXSTYLE:
+            return static_cast<std::int32_t>(native->exStyle);
+        default:
+            return 0;
     }
 }
 
@@ -264,8 +269,7 @@ bool CGtkWindowSystem::IsVisible(WindowHandle window) {
     return native != nullptr && native->visible;
 }
 
-bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
-                            LParam lParam) {
+bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_queue.push_back(WindowMessage{window, message, wParam, lParam});
@@ -285,8 +289,7 @@ LResult CGtkWindowSystem::Send(WindowHandle window, MessageId message, WParam wP
     return native->procedure(window, message, wParam, lParam);
 }
 
-LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam,
-                                           LParam) {
+LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam, LParam) {
     if (message == WM_CLOSE) {
         DestroyNativeWindow(window);
     }
@@ -295,6 +298,17 @@ LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId messag
 
 void CGtkWindowSystem::PostQuit(int exitCode) {
     Post(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0);
+}
+
+void CGtkWindowSystem::RunOnUiThread(std::function<void()> work) {
+    auto* pending = new std::function<void()>(std::move(work));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        pending, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 bool CGtkWindowSystem::PopQueued(WindowMessage& message) {
@@ -366,17 +380,20 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
         GTK_DIALOG_MODAL, yesNo ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
         yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", EncodeUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), EncodeUtf8(caption).c_str());
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
-                                    defaultAnswer == IDNO    ? GTK_RESPONSE_NO
-                                    : defaultAnswer == IDYES ? GTK_RESPONSE_YES
-                                                             : GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), defaultAnswer == IDNO    ? GTK_RESPONSE_NO
+                                                        : defaultAnswer == IDYES ? GTK_RESPONSE_YES
+                                                                                 : GTK_RESPONSE_OK);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     switch (response) {
-        case GTK_RESPONSE_YES: return IDYES;
-        case GTK_RESPONSE_NO: return IDNO;
-        case GTK_RESPONSE_OK: return IDOK;
-        default: return yesNo ? IDNO : IDOK;
+        case GTK_RESPONSE_YES:
+            return IDYES;
+        case GTK_RESPONSE_NO:
+            return IDNO;
+        case GTK_RESPONSE_OK:
+            return IDOK;
+        default:
+            return yesNo ? IDNO : IDOK;
     }
 }
 

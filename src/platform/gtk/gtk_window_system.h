@@ -39,6 +39,7 @@ public:
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                              LParam lParam) override;
     void PostQuit(int exitCode) override;
+    void RunOnUiThread(std::function<void()> work) override;
     int RunMessageLoop(CMessageFilter* filter) override;
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;

@@ -6,25 +6,14 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "platform/gtk/file_bytes.h"
 #include "platform/gtk/ini_document.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return true;
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
@@ -77,7 +66,7 @@ std::wstring CIniProfileStore::ReadString(const std::wstring& section, const std
                                           const std::wstring& defaultValue,
                                           const std::wstring& file) {
     std::string bytes;
-    if (!ReadWholeFile(EncodeUtf8(file), bytes)) {
+    if (!ReadFileBytes(EncodeUtf8(file), bytes)) {
         return TrimTrailingBlanks(defaultValue);
     }
     const CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
@@ -92,7 +81,7 @@ bool CIniProfileStore::WriteString(const std::wstring& section, const std::wstri
                                    const std::wstring& value, const std::wstring& file) {
     const std::string path = EncodeUtf8(file);
     std::string bytes;
-    ReadWholeFile(path, bytes);
+    ReadFileBytes(path, bytes);
     CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
     if (!document.Set(section, key, value)) {
         return true;

@@ -39,7 +39,8 @@ bool ReadLongs(Display* display, Window window, Atom property, Atom type,
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(display, window, property, 0, 4096, False, type,
                                           &actualType, &actualFormat, &count, &remaining, &data);
-    const bool ok = status == Success && actualType == type && actualFormat == 32 && data != nullptr;
+    const bool ok =
+        status == Success && actualType == type && actualFormat == 32 && data != nullptr;
     if (ok) {
         values.assign(reinterpret_cast<unsigned long*>(data), count);
     }
@@ -67,8 +68,7 @@ bool WindowManagerAnswers(Display* display, Window root) {
 
 void CLinuxShell::OpenUrlInBrowser(const std::wstring& url) {
     const std::string address = EncodeUtf8(url);
-    gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(address.c_str()),
-                     nullptr};
+    gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(address.c_str()), nullptr};
     // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the child itself.
     g_spawn_async(nullptr, argv, nullptr,
                   static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
@@ -93,9 +93,9 @@ bool CLinuxShell::ToggleDesktop() {
         return false;
     }
     std::basic_string<unsigned long> state;
-    const bool showing = ReadLongs(x, root, showingDesktop, XA_CARDINAL, state) && !state.empty() &&
-                         state[0] != 0;
-    XEvent event {};
+    const bool showing =
+        ReadLongs(x, root, showingDesktop, XA_CARDINAL, state) && !state.empty() && state[0] != 0;
+    XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = root;
     event.xclient.message_type = showingDesktop;

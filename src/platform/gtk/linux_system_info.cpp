@@ -13,7 +13,9 @@ namespace gtkplatform {
 
 namespace {
 
-std::wstring FromSystemText(const std::string& bytes) { return DecodeUtf8Lenient(bytes); }
+std::wstring FromSystemText(const std::string& bytes) {
+    return DecodeUtf8Lenient(bytes);
+}
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");

@@ -9,4 +9,6 @@ CGlobalModule g_globalModule(platform::GetPlatform());
 
 }  // namespace
 
-int main() { return g_globalModule.RunEntry(nullptr); }
+int main() {
+    return g_globalModule.RunEntry(nullptr);
+}

@@ -6,7 +6,7 @@ namespace gtkplatform {
 
 bool CPosixClock::NowLocal(platform::LocalTime& out) {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
         return false;
     }

@@ -1,7 +1,15 @@
 // The Windows platform of the process.
 
 #include "platform/platform.h"
+#include "platform/win32/authenticode_signature.h"
+#include "platform/win32/cryptoapi_md5.h"
+#include "platform/win32/win32_disk_identification.h"
+#include "platform/win32/win32_network_adapters.h"
+#include "platform/win32/win32_process_list.h"
+#include "platform/win32/win32_processor_control.h"
 #include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_program_launcher.h"
+#include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
@@ -21,16 +29,27 @@ struct WindowsPlatformParts {
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
+    win32platform::CWin32ProgramLauncher launcher;
+    win32platform::CAuthenticodeSignature signatures;
     win32platform::CWinInetHttpClient http;
+    win32platform::CWin32ProcessorControl processor;
+    win32platform::CWin32DiskIdentification disks;
+    win32platform::CWin32NetworkAdapters adapters;
+    win32platform::CWin32Registry registry;
+    win32platform::CWin32ProcessList processes;
+    win32platform::CWin32OsVersion os;
+    win32platform::CCryptoApiMd5 md5;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static WindowsPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,
-                             parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids, parts.http};
+    static Platform platform{parts.windows,   parts.profiles, parts.files,      parts.system,
+                             parts.clock,     parts.shell,    parts.resources,  parts.codec,
+                             parts.guids,     parts.launcher, parts.signatures, parts.http,
+                             parts.processor, parts.disks,    parts.adapters,   parts.registry,
+                             parts.processes, parts.os,       parts.md5};
     return platform;
 }
 

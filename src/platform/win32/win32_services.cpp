@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -81,7 +82,7 @@ bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
 }
 
 bool CWin32Clock::NowLocal(platform::LocalTime& out) {
-    SYSTEMTIME local {};
+    SYSTEMTIME local{};
     GetLocalTime(&local);
     out.year = local.wYear;
     out.month = local.wMonth;
@@ -97,15 +98,15 @@ std::wstring CWin32Resources::LoadText(int id, int capacity) {
         return std::wstring();
     }
     std::wstring buffer(static_cast<std::size_t>(capacity), L'\0');
-    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
-                                   buffer.data(), capacity);
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), buffer.data(), capacity);
     buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return buffer;
 }
 
 std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1,
-                                           nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr,
+                                           0, nullptr, nullptr);
     if (length <= 0) {
         return std::string();
     }
@@ -128,7 +129,7 @@ std::wstring CWin32TextCodec::AnsiToWide(const std::string& text) {
 }
 
 bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
-    GUID guid {};
+    GUID guid{};
     if (FAILED(CoCreateGuid(&guid))) {
         return false;
     }
@@ -138,6 +139,19 @@ bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
     for (int i = 0; i < 8; ++i) {
         out.data4[i] = guid.Data4[i];
     }
+    return true;
+}
+
+bool CWin32OsVersion::GetVersion(platform::OsVersionInfo& out) {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;  // 276 bytes
+    if (!GetVersionExW(&version)) {
+        return false;
+    }
+    out.majorVersion = version.dwMajorVersion;
+    out.minorVersion = version.dwMinorVersion;
+    out.buildNumber = version.dwBuildNumber;
+    out.platformId = version.dwPlatformId;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
+#include "platform/os_version.h"
 #include "platform/resources.h"
 #include "platform/system_info.h"
 #include "platform/text_codec.h"
@@ -46,6 +47,11 @@ public:
 class CWin32GuidSource : public platform::IGuidSource {
 public:
     bool CreateGuid(platform::Guid& out) override;
+};
+
+class CWin32OsVersion : public platform::IOsVersion {
+public:
+    bool GetVersion(platform::OsVersionInfo& out) override;
 };
 
 }  // namespace win32platform

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 #include <shldisp.h>
@@ -33,11 +34,10 @@ void CWin32Shell::OpenUrlInBrowser(const std::wstring& url) {
 bool CWin32Shell::ToggleDesktop() {
     CoInitialize(nullptr);
     IShellDispatch4* shell = nullptr;
-    const HRESULT created =
-        CoCreateInstance(CLSID_Shell, nullptr,
-                         CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
-                             CLSCTX_REMOTE_SERVER,
-                         IID_IShellDispatch4, reinterpret_cast<void**>(&shell));
+    const HRESULT created = CoCreateInstance(
+        CLSID_Shell, nullptr,
+        CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+        IID_IShellDispatch4, reinterpret_cast<void**>(&shell));
     const bool toggled = SUCCEEDED(created) && shell != nullptr;
     if (toggled) {
         shell->ToggleDesktop();

@@ -2,6 +2,8 @@
 
 #include <ole2.h>
 
+#include <memory>
+
 namespace win32platform {
 
 namespace {
@@ -9,6 +11,9 @@ namespace {
 // The procedure of the one shared class; the class is registered once per
 // process, before any window exists.
 platform::WindowProcedure g_classProcedure = nullptr;
+
+constexpr UINT kRunWorkMessage = WM_APP + 1;
+constexpr wchar_t kDispatchClassName[] = L"TarvolenDispatch";
 
 }  // namespace
 
@@ -20,12 +25,35 @@ LRESULT CALLBACK CWin32WindowSystem::ClassProcedure(HWND window, UINT message, W
     return g_classProcedure(ToHandle(window), message, wParam, lParam);
 }
 
+LRESULT CALLBACK CWin32WindowSystem::DispatchProcedure(HWND window, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) {
+    if (message == kRunWorkMessage) {
+        std::unique_ptr<std::function<void()>> work(
+            reinterpret_cast<std::function<void()>*>(lParam));
+        (*work)();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 void CWin32WindowSystem::InitializeUiThread() {
     CoInitialize(nullptr);
     OleInitialize(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(WNDCLASSEXW);
+    windowClass.lpfnWndProc = &CWin32WindowSystem::DispatchProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kDispatchClassName;
+    RegisterClassExW(&windowClass);
+    m_dispatchWindow = CreateWindowExW(0, kDispatchClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void CWin32WindowSystem::UninitializeUiThread() {
+    if (m_dispatchWindow != nullptr) {
+        DestroyWindow(m_dispatchWindow);
+        m_dispatchWindow = nullptr;
+    }
     OleUninitialize();
     CoUninitialize();
 }
@@ -34,7 +62,7 @@ bool CWin32WindowSystem::RegisterSharedClass(const platform::WindowClassInfo& in
     g_classProcedure = info.procedure;
     auto instance = static_cast<HINSTANCE>(info.instance);
     HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(info.iconResourceId));
-    WNDCLASSEXW windowClass {};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(WNDCLASSEXW);
     windowClass.style = info.style;
     windowClass.lpfnWndProc = &CWin32WindowSystem::ClassProcedure;
@@ -52,9 +80,9 @@ bool CWin32WindowSystem::RegisterSharedClass(const platform::WindowClassInfo& in
 
 WindowHandle CWin32WindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                     const std::wstring& className,
-                                                    const std::wstring& title,
-                                                    std::uint32_t style, int x, int y, int width,
-                                                    int height, InstanceHandle instance) {
+                                                    const std::wstring& title, std::uint32_t style,
+                                                    int x, int y, int width, int height,
+                                                    InstanceHandle instance) {
     return ToHandle(CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, x, y, width,
                                     height, nullptr, nullptr, static_cast<HINSTANCE>(instance),
                                     nullptr));
@@ -85,7 +113,9 @@ bool CWin32WindowSystem::Show(WindowHandle window, int command) {
     return ShowWindow(ToHwnd(window), command) != FALSE;
 }
 
-bool CWin32WindowSystem::Update(WindowHandle window) { return UpdateWindow(ToHwnd(window)) != FALSE; }
+bool CWin32WindowSystem::Update(WindowHandle window) {
+    return UpdateWindow(ToHwnd(window)) != FALSE;
+}
 
 bool CWin32WindowSystem::IsVisible(WindowHandle window) {
     return IsWindowVisible(ToHwnd(window)) != FALSE;
@@ -101,15 +131,25 @@ LResult CWin32WindowSystem::Send(WindowHandle window, MessageId message, WParam 
     return SendMessageW(ToHwnd(window), message, wParam, lParam);
 }
 
-LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message,
-                                             WParam wParam, LParam lParam) {
+LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                             LParam lParam) {
     return DefWindowProcW(ToHwnd(window), message, wParam, lParam);
 }
 
-void CWin32WindowSystem::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
+void CWin32WindowSystem::PostQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+void CWin32WindowSystem::RunOnUiThread(std::function<void()> work) {
+    auto pending = std::make_unique<std::function<void()>>(std::move(work));
+    if (m_dispatchWindow != nullptr && PostMessageW(m_dispatchWindow, kRunWorkMessage, 0,
+                                                    reinterpret_cast<LPARAM>(pending.get()))) {
+        pending.release();
+    }
+}
 
 int CWin32WindowSystem::RunMessageLoop(CMessageFilter* filter) {
-    MSG native {};
+    MSG native{};
     for (;;) {
         const BOOL result = GetMessageW(&native, nullptr, 0, 0);
         if (result == 0 || result == -1) {

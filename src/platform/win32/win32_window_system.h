@@ -32,16 +32,25 @@ public:
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                              LParam lParam) override;
     void PostQuit(int exitCode) override;
+    void RunOnUiThread(std::function<void()> work) override;
     int RunMessageLoop(CMessageFilter* filter) override;
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;
 
 private:
-    static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam);
+    static LRESULT CALLBACK DispatchProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam);
+    static LRESULT CALLBACK ClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A message-only window of the main thread that runs handed-over work.
+    HWND m_dispatchWindow = nullptr;
 };
 
-inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
-inline WindowHandle ToHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+inline HWND ToHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+inline WindowHandle ToHandle(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
 
 }  // namespace win32platform

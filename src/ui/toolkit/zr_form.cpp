@@ -3,7 +3,9 @@
 CZRForm::CZRForm(platform::IWindowSystem& windows) : m_windows(windows) {}
 
 // The window is not destroyed here: its lifetime is the owner's business.
-CZRForm::~CZRForm() { m_hWnd = nullptr; }
+CZRForm::~CZRForm() {
+    m_hWnd = nullptr;
+}
 
 bool CZRForm::Create(const std::wstring& className, const std::wstring& windowName,
                      InstanceHandle instance) {
@@ -38,7 +40,9 @@ LResult CZRForm::WindowProc(WindowHandle, MessageId message, WParam, LParam) {
     }
 }
 
-bool CZRForm::PreTranslateMessage(WindowMessage&) { return true; }
+bool CZRForm::PreTranslateMessage(WindowMessage&) {
+    return true;
+}
 
 void CZRForm::ShowOffscreen(bool topMost) {
     const std::int32_t exStyle = m_windows.GetLong(m_hWnd, GWL_EXSTYLE);

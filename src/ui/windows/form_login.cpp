@@ -36,4 +36,6 @@ LResult CFormLogin::WindowProc(WindowHandle window, MessageId message, WParam wP
 
 // Keyboard messages go to the login page's browser and mouse presses align
 // the skin window; neither exists yet, so every message is dispatched.
-bool CFormLogin::PreTranslateMessage(WindowMessage&) { return false; }
+bool CFormLogin::PreTranslateMessage(WindowMessage&) {
+    return false;
+}

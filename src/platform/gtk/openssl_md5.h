@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/md5.h"
+
+namespace gtkplatform {
+
+class COpenSslMd5 : public platform::IMd5 {
+public:
+    bool Digest(const std::string& bytes, std::uint8_t (&digest)[16]) override;
+};
+
+}  // namespace gtkplatform

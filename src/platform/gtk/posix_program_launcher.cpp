@@ -1,0 +1,66 @@
+#include "platform/gtk/posix_program_launcher.h"
+
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/gtk/utf8.h"
+
+namespace gtkplatform {
+
+namespace {
+
+// Starts argv[0] with the arguments, detached: GLib reaps the child itself,
+// the new process gets its own process group.
+bool Spawn(const std::vector<std::string>& arguments) {
+    std::vector<gchar*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<gchar*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    const gboolean started = g_spawn_async(
+        nullptr, argv.data(), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+        [](gpointer) { setpgid(0, 0); }, nullptr, nullptr, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    return started != FALSE;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool CPosixProgramLauncher::OpenWithDefaultAction(const std::wstring& path) {
+    const std::string file = EncodeUtf8(path);
+    return IsExecutableFile(file) && Spawn({file});
+}
+
+bool CPosixProgramLauncher::StartHidden(const std::wstring& path,
+                                        const std::wstring& commandLineTail) {
+    const std::string file = EncodeUtf8(path);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    ::chmod(file.c_str(), info.st_mode | S_IXUSR);
+    std::vector<std::string> arguments{file};
+    gchar** words = g_strsplit_set(EncodeUtf8(commandLineTail).c_str(), " \t", -1);
+    for (gchar** word = words; *word != nullptr; ++word) {
+        if (**word != '\0') {
+            arguments.emplace_back(*word);
+        }
+    }
+    g_strfreev(words);
+    return Spawn(arguments);
+}
+
+}  // namespace gtkplatform

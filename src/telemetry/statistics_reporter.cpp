@@ -1,0 +1,126 @@
+#include "telemetry/statistics_reporter.h"
+
+#include "app/app_version.h"
+#include "app/build_settings.h"
+#include "app/global_module.h"
+#include "app/local_time.h"
+#include "app/settings_keys.h"
+#include "net/text_helpers.h"
+#include "telemetry/machine_fingerprint.h"
+#include "telemetry/netbar_detection.h"
+
+namespace {
+
+constexpr wchar_t kGameId[] = L"313";
+constexpr std::size_t kUrlSkipTextLimit = 64;
+
+std::wstring CafeCode(bool netbarDetected) {
+    return netbarDetected ? L"1" : L"2";
+}
+
+// First 64 characters, then only what comes before the first "&".
+std::wstring CutUrlSkipText(std::wstring text) {
+    if (text.size() > kUrlSkipTextLimit) {
+        text.resize(kUrlSkipTextLimit);
+    }
+    const std::size_t ampersand = text.find(L'&');
+    if (ampersand != std::wstring::npos) {
+        text.resize(ampersand);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::wstring StatisticsAddressPrefix() {
+    return std::wstring(L"http://") + kStatisticsHost + L"/controller/istat.controller.php?";
+}
+
+CStatisticsReporter::CStatisticsReporter(CGlobalModule& module) : m_module(module) {}
+
+void CStatisticsReporter::EnsureInstallRecord() {
+    if (initialized) {
+        return;
+    }
+    initialized = true;
+    CSettingsStore& settings = m_module.Settings();
+    installGuid = settings.ReadIniString(kSectionInstall, kKeyGuid, L"", L"");
+    if (installGuid.empty()) {
+        installGuid = RemoveSubstring(m_module.Guids().NewGuidString(), L"-");
+        settings.WriteIniString(kSectionInstall, kKeyGuid, installGuid, L"");
+    }
+    installTime = settings.ReadIniString(kSectionInstall, kKeyInstallTime, L"", L"");
+    if (installTime.empty()) {
+        installTime = FormatLocalTime(m_module.Machine().clock, L"%Y-%m-%d %H:%M:%S");
+        settings.WriteIniString(kSectionInstall, kKeyInstallTime, installTime, L"");
+    }
+    installType = settings.ReadIniInt(kSectionInstall, kKeyInstallType, kDefaultInstallType, L"");
+    startedByAutorun = m_module.CommandLineHas(L"/autorun");
+    netbarDetected = DetectNetbarSoftware(m_module.Machine()) >= 0;
+    machineUid = GetMachineUid(machineUid, m_module.Machine());
+}
+
+std::wstring CStatisticsReporter::ReportUrlA(int eventCode) const {
+    return StatisticsAddressPrefix() + L"item=0926rhf8t2&platform=Pelmor&game_id=" + kGameId +
+           L"&ext_1=" + std::to_wstring(eventCode) + L"&ext_2=" + m_module.GetRefer() + L"&ext_3=" +
+           m_module.GetUid() + L"&ext_4=" + installGuid + L"&ext_5=" + machineUid + L"&ext_6=" +
+           CafeCode(netbarDetected) + L"&browser_type=" + std::to_wstring(APP_VERSION);
+}
+
+void CStatisticsReporter::ReportInstall() {
+    EnsureInstallRecord();
+    SendStatRequest(ReportUrlA(installType == 1 ? 3 : 2), kInstallReportTask, L"InstallStat.tmp");
+}
+
+void CStatisticsReporter::ReportActive() {
+    if (activeReported) {
+        return;
+    }
+    EnsureInstallRecord();
+    activeReported = true;
+    SendStatRequest(ReportUrlA(startedByAutorun ? 4 : 5), kReportTask, L"ActiveStat.tmp");
+}
+
+void CStatisticsReporter::ReportUninstall() {
+    EnsureInstallRecord();
+    const std::wstring today = FormatLocalTime(m_module.Machine().clock, L"%Y-%m-%d");
+    // An empty date would be found in any text; without a date the
+    // installation cannot be known to be today's.
+    const int position = !today.empty() && installTime.find(today) != std::wstring::npos ? 1 : 2;
+    const std::wstring installDate = RemoveSubstring(installTime.substr(0, 10), L"-");
+    SendStatRequest(
+        ReportUrlA(6) + L"&position=" + std::to_wstring(position) + L"&ext_7=" + installDate,
+        kUninstallReportTask, L"UninstallStat.tmp");
+}
+
+void CStatisticsReporter::ReportUrlSkip(std::wstring first, std::wstring second) {
+    EnsureInstallRecord();
+    const std::wstring url = StatisticsAddressPrefix() +
+                             L"item=ykm3lqey10&platform=Pelmor&game_id=" + kGameId + L"&position=" +
+                             machineUid + L"&ext_1=" + m_module.GetRefer() + L"&ext_2=" +
+                             m_module.GetUid() + L"&ext_3=" + CutUrlSkipText(std::move(first)) +
+                             L"&ext_4=" + CutUrlSkipText(std::move(second)) + L"&ext_7=dts_keap";
+    SendStatRequest(url, kReportTask, L"UrlSkipStat.tmp");
+}
+
+void CStatisticsReporter::SendStatRequest(const std::wstring& url, std::int32_t taskId,
+                                          const std::wstring& fileName) {
+    CHttpDownloader* downloader = m_module.downloader.get();
+    if (downloader == nullptr) {
+        return;
+    }
+    if (downloader->started == 0) {
+        downloader->StartWorkers();
+    }
+    CDownloadTask task;
+    task.url = url;
+    task.destination = m_module.Paths().GetTempFolder() + fileName;
+    task.retryCount = 0;
+    task.callback = &CGlobalModule::OnDownloadEvent;
+    task.callbackContext = &m_module;
+    task.taskId = taskId;
+    task.nameFromUrl = fileName.empty() ? 1 : 0;
+    task.uniqueName = 0;
+    task.deleteOnFailure = 1;
+    downloader->AddTask(task);
+}
