@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
+#include "platform/image_codec.h"
 #include "platform/profile_store.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -24,6 +25,7 @@ struct Platform {
     IResources& resources;
     ITextCodec& codec;
     IGuidSource& guids;
+    IImageCodec& images;
 };
 
 // The process's platform, made on first use and alive until the process ends.

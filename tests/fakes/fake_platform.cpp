@@ -76,6 +76,34 @@ std::wstring FakeResources::LoadText(int id, int capacity) {
     return found->second.substr(0, static_cast<std::size_t>(capacity - 1));
 }
 
+bool FakeResources::LoadMenuItems(int id, std::vector<platform::MenuItem>& out) {
+    const auto found = menus.find(id);
+    out = found != menus.end() ? found->second : std::vector<platform::MenuItem>();
+    return found != menus.end();
+}
+
+bool FakeResources::LoadBitmapPixels(int id, platform::BitmapPixels& out) {
+    const auto found = bitmaps.find(id);
+    out = found != bitmaps.end() ? found->second : platform::BitmapPixels();
+    return found != bitmaps.end();
+}
+
+bool FakeResources::LoadResourceData(int id, const std::wstring& type,
+                                     std::vector<std::uint8_t>& out) {
+    const auto found = data.find({id, type});
+    out = found != data.end() ? found->second : std::vector<std::uint8_t>();
+    return found != data.end();
+}
+
+bool FakeImageCodec::DecodePng(const std::uint8_t* data, std::size_t size,
+                               platform::PixelImage& out) {
+    ++decodes;
+    const bool known =
+        !knownFile.empty() && std::vector<std::uint8_t>(data, data + size) == knownFile;
+    out = known ? image : platform::PixelImage();
+    return known;
+}
+
 std::string FakeTextCodec::WideToAnsi(const std::wstring& text) {
     std::string bytes;
     for (wchar_t ch : text) {
@@ -102,19 +130,24 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows, profiles, files, system, clock, shell, resources, codec, guids} {
+    : platform{windows, profiles, files, system, clock, shell, resources, codec, guids, images} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");
     system.temp = NativePath(L"/tmp/");
-    files.folders = {NativePath(L"/"), NativePath(L"/games"), NativePath(L"/games/Tarvolen"),
-                     NativePath(L"/home"), NativePath(L"/home/player"),
-                     NativePath(L"/home/player/AppData"), NativePath(L"/tmp")};
+    files.folders = {
+        NativePath(L"/"),     NativePath(L"/games"),       NativePath(L"/games/Tarvolen"),
+        NativePath(L"/home"), NativePath(L"/home/player"), NativePath(L"/home/player/AppData"),
+        NativePath(L"/tmp")};
 #ifdef _WIN32
     files.folders.insert(L"\\");
 #endif
 }
 
-std::wstring FakePlatform::ProgramFolder() const { return NativePath(L"/games/Tarvolen/"); }
+std::wstring FakePlatform::ProgramFolder() const {
+    return NativePath(L"/games/Tarvolen/");
+}
 
-std::wstring FakePlatform::SettingsFile() const { return ProgramFolder() + L"Vantel.ini"; }
+std::wstring FakePlatform::SettingsFile() const {
+    return ProgramFolder() + L"Vantel.ini";
+}

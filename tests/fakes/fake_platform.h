@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_window_system.h"
@@ -13,7 +14,7 @@
 // Settings files as maps; names compared exactly (the real stores' matching
 // rules are tested against the real stores).
 class FakeProfileStore : public platform::IProfileStore {
-public:
+  public:
     std::wstring ReadString(const std::wstring& section, const std::wstring& key,
                             const std::wstring& defaultValue, const std::wstring& file) override;
     bool WriteString(const std::wstring& section, const std::wstring& key,
@@ -32,7 +33,7 @@ public:
 };
 
 class FakeFileSystem : public platform::IFileSystem {
-public:
+  public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
 
@@ -42,7 +43,7 @@ public:
 };
 
 class FakeSystemInfo : public platform::ISystemInfo {
-public:
+  public:
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ModuleFileName() override { return moduleFileName; }
     std::wstring ApplicationDataFolder() override { return appData; }
@@ -55,7 +56,7 @@ public:
 };
 
 class FixedClock : public platform::IClock {
-public:
+  public:
     bool NowLocal(platform::LocalTime& out) override {
         out = now;
         return valid;
@@ -65,7 +66,7 @@ public:
 };
 
 class FakeShell : public platform::IShell {
-public:
+  public:
     void OpenUrlInBrowser(const std::wstring& url) override { opened.push_back(url); }
     bool ToggleDesktop() override {
         ++toggles;
@@ -77,20 +78,39 @@ public:
 };
 
 class FakeResources : public platform::IResources {
-public:
+  public:
     std::wstring LoadText(int id, int capacity) override;
+    bool LoadMenuItems(int id, std::vector<platform::MenuItem>& out) override;
+    bool LoadBitmapPixels(int id, platform::BitmapPixels& out) override;
+    bool LoadResourceData(int id, const std::wstring& type,
+                          std::vector<std::uint8_t>& out) override;
+
     std::map<int, std::wstring> strings{{103, L"Tarvolen"}, {109, L"XqVantel"}};
+    std::map<int, std::vector<platform::MenuItem>> menus;
+    std::map<int, platform::BitmapPixels> bitmaps;
+    std::map<std::pair<int, std::wstring>, std::vector<std::uint8_t>> data;  // (id, type)
+};
+
+// Hands out a scripted image for the one file it knows; any other bytes
+// fail to decode.
+class FakeImageCodec : public platform::IImageCodec {
+  public:
+    bool DecodePng(const std::uint8_t* data, std::size_t size, platform::PixelImage& out) override;
+
+    std::vector<std::uint8_t> knownFile;
+    platform::PixelImage image;
+    int decodes = 0;
 };
 
 class FakeTextCodec : public platform::ITextCodec {
-public:
+  public:
     // Latin-1 stands in for the code page; other characters become '?'.
     std::string WideToAnsi(const std::wstring& text) override;
     std::wstring AnsiToWide(const std::string& text) override;
 };
 
 class FakeGuidSource : public platform::IGuidSource {
-public:
+  public:
     bool CreateGuid(platform::Guid& out) override;
     std::vector<platform::Guid> queue;  // handed out in order; empty: failure
 };
@@ -107,6 +127,7 @@ struct FakePlatform {
     FakeResources resources;
     FakeTextCodec codec;
     FakeGuidSource guids;
+    FakeImageCodec images;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

@@ -1,10 +1,11 @@
 // The Linux platform of the process.
 
 #include "app/build_settings.h"
-#include "platform/gtk/embedded_text_resources.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/legacy_text_codec.h"
+#include "platform/gtk/libpng_image_codec.h"
+#include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_shell.h"
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/posix_clock.h"
@@ -23,18 +24,19 @@ struct LinuxPlatformParts {
     gtkplatform::CLinuxSystemInfo system;
     gtkplatform::CPosixClock clock;
     gtkplatform::CLinuxShell shell;
-    gtkplatform::CEmbeddedTextResources resources;
+    gtkplatform::CLinuxResources resources;
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
     gtkplatform::CRandomGuidSource guids;
+    gtkplatform::CLibpngImageCodec images;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static LinuxPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,
-                             parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
+                             parts.clock,   parts.shell,    parts.resources, parts.codec,
+                             parts.guids,   parts.images};
     return platform;
 }
 

@@ -1,7 +1,9 @@
 // The Windows platform of the process.
 
 #include "platform/platform.h"
+#include "platform/win32/gdiplus_image_codec.h"
 #include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_resources.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
@@ -20,15 +22,16 @@ struct WindowsPlatformParts {
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
+    win32platform::CGdiplusImageCodec images;
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
     static WindowsPlatformParts parts;
-    static Platform platform{parts.windows, parts.profiles, parts.files,
-                             parts.system,  parts.clock,    parts.shell,
-                             parts.resources, parts.codec,  parts.guids};
+    static Platform platform{parts.windows, parts.profiles, parts.files,     parts.system,
+                             parts.clock,   parts.shell,    parts.resources, parts.codec,
+                             parts.guids,   parts.images};
     return platform;
 }
 

@@ -1,7 +1,7 @@
-#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <windows.h>
 
 #include "platform/win32/win32_services.h"
 
@@ -47,7 +47,7 @@ bool CWin32FileSystem::CreateFolder(const std::wstring& path) {
 }
 
 bool CWin32Clock::NowLocal(platform::LocalTime& out) {
-    SYSTEMTIME local {};
+    SYSTEMTIME local{};
     GetLocalTime(&local);
     out.year = local.wYear;
     out.month = local.wMonth;
@@ -58,20 +58,9 @@ bool CWin32Clock::NowLocal(platform::LocalTime& out) {
     return true;
 }
 
-std::wstring CWin32Resources::LoadText(int id, int capacity) {
-    if (capacity <= 0) {
-        return std::wstring();
-    }
-    std::wstring buffer(static_cast<std::size_t>(capacity), L'\0');
-    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
-                                   buffer.data(), capacity);
-    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return buffer;
-}
-
 std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1,
-                                           nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr,
+                                           0, nullptr, nullptr);
     if (length <= 0) {
         return std::string();
     }
@@ -94,7 +83,7 @@ std::wstring CWin32TextCodec::AnsiToWide(const std::string& text) {
 }
 
 bool CWin32GuidSource::CreateGuid(platform::Guid& out) {
-    GUID guid {};
+    GUID guid{};
     if (FAILED(CoCreateGuid(&guid))) {
         return false;
     }
