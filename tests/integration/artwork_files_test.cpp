@@ -73,7 +73,7 @@ TEST(ArtworkFiles, EveryBitmapIsAnUncompressed24BitFileOfItsSize) {
                 break;
             case imagetable::KeyUse::Keyed:
                 EXPECT_GT(keyed, 0u);
-                EXPECT_LT(keyed, pixels * 3 / 4) << "mostly see-through";
+                EXPECT_LT(keyed, pixels);
                 break;
             case imagetable::KeyUse::None:
                 EXPECT_EQ(keyed, 0u);

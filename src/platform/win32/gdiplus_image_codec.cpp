@@ -1,6 +1,9 @@
-#include <gdiplus.h>
-#include <objidl.h>
+// GDI+ needs the COM and property types declared before its own headers.
 #include <windows.h>
+
+#include <objidl.h>
+
+#include <gdiplus.h>
 
 #include <cstring>
 
