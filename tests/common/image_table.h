@@ -2,6 +2,9 @@
 // The program's image resources as the windows expect them: id, file under
 // resources/images, size and how the key colour RGB(255,128,255) is used.
 
+#include <cstddef>
+
+#include "platform/resources.h"
 #include "resource_ids.h"
 
 namespace imagetable {
@@ -11,6 +14,17 @@ enum class KeyUse {
     Keyed,    // some pixels are the key colour (see-through), some are not
     None,     // no pixel is the key colour
 };
+
+// How a bitmap's pixels use the key colour.
+inline KeyUse KeyUseOf(const platform::BitmapPixels& bitmap) {
+    std::size_t keyed = 0;
+    for (std::size_t i = 0; i + 2 < bitmap.bgr.size(); i += 3) {
+        keyed += bitmap.bgr[i] == 255 && bitmap.bgr[i + 1] == 128 && bitmap.bgr[i + 2] == 255;
+    }
+    return keyed == 0                       ? KeyUse::None
+           : keyed == bitmap.bgr.size() / 3 ? KeyUse::KeyOnly
+                                            : KeyUse::Keyed;
+}
 
 struct BitmapEntry {
     int id;

@@ -41,14 +41,6 @@ std::uint16_t U16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
 }
 
-std::size_t KeyPixels(const platform::BitmapPixels& bitmap) {
-    std::size_t keyed = 0;
-    for (std::size_t i = 0; i + 2 < bitmap.bgr.size(); i += 3) {
-        keyed += bitmap.bgr[i] == 255 && bitmap.bgr[i + 1] == 128 && bitmap.bgr[i + 2] == 255;
-    }
-    return keyed;
-}
-
 TEST(ArtworkFiles, EveryBitmapIsAnUncompressed24BitFileOfItsSize) {
     for (const imagetable::BitmapEntry& entry : imagetable::kBitmaps) {
         SCOPED_TRACE(entry.file);
@@ -65,20 +57,7 @@ TEST(ArtworkFiles, EveryBitmapIsAnUncompressed24BitFileOfItsSize) {
 
         platform::BitmapPixels bitmap;
         ASSERT_TRUE(gtkplatform::ReadBmp24(file.data(), file.size(), bitmap));
-        const std::size_t keyed = KeyPixels(bitmap);
-        const std::size_t pixels = static_cast<std::size_t>(entry.width * entry.height);
-        switch (entry.keyUse) {
-            case imagetable::KeyUse::KeyOnly:
-                EXPECT_EQ(keyed, pixels);
-                break;
-            case imagetable::KeyUse::Keyed:
-                EXPECT_GT(keyed, 0u);
-                EXPECT_LT(keyed, pixels);
-                break;
-            case imagetable::KeyUse::None:
-                EXPECT_EQ(keyed, 0u);
-                break;
-        }
+        EXPECT_EQ(imagetable::KeyUseOf(bitmap), entry.keyUse);
     }
 }
 

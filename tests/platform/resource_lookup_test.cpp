@@ -89,23 +89,7 @@ TEST(ResourceLookup, EveryBitmapResolvesAtItsSizeWithItsKeyColourUse) {
         ASSERT_EQ(bitmap.width, entry.width);
         ASSERT_EQ(bitmap.height, entry.height);
         ASSERT_EQ(bitmap.bgr.size(), static_cast<std::size_t>(entry.width * entry.height * 3));
-        std::size_t keyed = 0;
-        for (std::size_t i = 0; i < bitmap.bgr.size(); i += 3) {
-            keyed += bitmap.bgr[i] == 255 && bitmap.bgr[i + 1] == 128 && bitmap.bgr[i + 2] == 255;
-        }
-        const std::size_t pixels = bitmap.bgr.size() / 3;
-        switch (entry.keyUse) {
-            case imagetable::KeyUse::KeyOnly:
-                EXPECT_EQ(keyed, pixels);
-                break;
-            case imagetable::KeyUse::Keyed:
-                EXPECT_GT(keyed, 0u);
-                EXPECT_LT(keyed, pixels);
-                break;
-            case imagetable::KeyUse::None:
-                EXPECT_EQ(keyed, 0u);
-                break;
-        }
+        EXPECT_EQ(imagetable::KeyUseOf(bitmap), entry.keyUse);
     }
     platform::BitmapPixels missing;
     EXPECT_FALSE(Resources().LoadBitmapPixels(179, missing));  // the login window asks for it
