@@ -3,12 +3,13 @@
 #include "app/build_settings.h"
 #include "platform/gtk/absent_registry.h"
 #include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/embedded_text_resources.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/legacy_text_codec.h"
+#include "platform/gtk/libpng_image_codec.h"
 #include "platform/gtk/linux_os_version.h"
 #include "platform/gtk/linux_processor_control.h"
+#include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_shell.h"
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/openssl_md5.h"
@@ -33,7 +34,7 @@ struct LinuxPlatformParts {
     gtkplatform::CLinuxSystemInfo system;
     gtkplatform::CPosixClock clock;
     gtkplatform::CLinuxShell shell;
-    gtkplatform::CEmbeddedTextResources resources;
+    gtkplatform::CLinuxResources resources;
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
     gtkplatform::CRandomGuidSource guids;
     gtkplatform::CPosixProgramLauncher launcher;
@@ -46,6 +47,7 @@ struct LinuxPlatformParts {
     gtkplatform::CProcProcessList processes;
     gtkplatform::CLinuxOsVersion os;
     gtkplatform::COpenSslMd5 md5;
+    gtkplatform::CLibpngImageCodec images;
 };
 
 }  // namespace
@@ -56,7 +58,7 @@ Platform& GetPlatform() {
                              parts.clock,     parts.shell,    parts.resources,  parts.codec,
                              parts.guids,     parts.launcher, parts.signatures, parts.http,
                              parts.processor, parts.disks,    parts.adapters,   parts.registry,
-                             parts.processes, parts.os,       parts.md5};
+                             parts.processes, parts.os,       parts.md5,        parts.images};
     return platform;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/win32/authenticode_signature.h"
 #include "platform/win32/cryptoapi_md5.h"
+#include "platform/win32/gdiplus_image_codec.h"
 #include "platform/win32/win32_disk_identification.h"
 #include "platform/win32/win32_network_adapters.h"
 #include "platform/win32/win32_process_list.h"
@@ -10,6 +11,7 @@
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_resources.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
@@ -39,6 +41,7 @@ struct WindowsPlatformParts {
     win32platform::CWin32ProcessList processes;
     win32platform::CWin32OsVersion os;
     win32platform::CCryptoApiMd5 md5;
+    win32platform::CGdiplusImageCodec images;
 };
 
 }  // namespace
@@ -49,7 +52,7 @@ Platform& GetPlatform() {
                              parts.clock,     parts.shell,    parts.resources,  parts.codec,
                              parts.guids,     parts.launcher, parts.signatures, parts.http,
                              parts.processor, parts.disks,    parts.adapters,   parts.registry,
-                             parts.processes, parts.os,       parts.md5};
+                             parts.processes, parts.os,       parts.md5,        parts.images};
     return platform;
 }
 
