@@ -12,7 +12,9 @@ public:
 
     const std::filesystem::path& Root() const { return m_root; }
 
-    void Folder(const std::string& path) const { std::filesystem::create_directories(m_root / path); }
+    void Folder(const std::string& path) const {
+        std::filesystem::create_directories(m_root / path);
+    }
 
     void File(const std::string& path, const std::string& bytes) const {
         Folder(std::filesystem::path(path).parent_path().string());

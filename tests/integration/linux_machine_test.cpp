@@ -14,13 +14,8 @@
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
 #include "net/text_helpers.h"
-#include "platform/gtk/absent_registry.h"
 #include "platform/gtk/legacy_text_codec.h"
-#include "platform/gtk/linux_os_version.h"
-#include "platform/gtk/linux_processor_control.h"
-#include "platform/gtk/openssl_md5.h"
-#include "platform/gtk/sysfs_disk_identification.h"
-#include "platform/gtk/sysfs_network_adapters.h"
+#include "platform/gtk/linux_machine_parts.h"
 #include "telemetry/machine_fingerprint.h"
 
 namespace {
@@ -137,14 +132,10 @@ TEST(LinuxOsVersion, ReportsTheLinuxPlatformAndTheKernelRelease) {
 
 TEST(LinuxMachineUid, IsThirtyTwoLowerCaseHexDigitsAndTheSameEachTime) {
     OnOwnThread([] {
-        CLinuxProcessorControl processor;
-        gtkplatform::CSysfsDiskIdentification disks;
-        gtkplatform::CSysfsNetworkAdapters adapters;
-        gtkplatform::CAbsentRegistry registry;
-        gtkplatform::CLinuxOsVersion os;
-        gtkplatform::COpenSslMd5 md5;
+        gtkplatform::LinuxMachineParts parts;
         gtkplatform::CLegacyTextCodec codec(kLegacyCodePage);
-        const MachineAccess machine{processor, disks, adapters, registry, os, md5, codec};
+        const MachineAccess machine{parts.processor, parts.disks, parts.adapters, parts.registry,
+                                    parts.os,        parts.md5,   codec};
         CCpuTextCache first;
         CCpuTextCache second;
         const std::wstring uid = GetMachineUid(L"", machine, first);

@@ -67,17 +67,37 @@ until_netbar() {
   echo "$output"
 }
 
+# identity_checks PLATFORM TOOL...: two runs of machine-info, kept in
+# $work/PLATFORM1.txt and 2, and the checks of their identifier and MAC part.
+# The addresses of the machine's interfaces other than loopback.
+addresses=$(for i in /sys/class/net/*; do
+  [ "$(cat "$i/type" 2>/dev/null)" = 772 ] || tr -d ':' < "$i/address" | tr a-f A-F
+done 2>/dev/null)
+identity_checks() {
+  local platform=$1 out=$work/$1
+  shift
+  "$@" > "${out}1.txt"
+  expect "$platform identity: machine-info exits 0" test $? -eq 0
+  "$@" > "${out}2.txt"
+  local uid text mac
+  uid=$(field "${out}1.txt" machineUid)
+  text=$(field "${out}1.txt" hardwareText)
+  mac=$(field "${out}1.txt" mac)
+  expect "$platform identity: the identifier is 32 lower-case hex digits" is_uid "$uid"
+  expect "$platform identity: the identifier is the same in a second run" \
+    test "$uid" = "$(field "${out}2.txt" machineUid)"
+  expect "$platform identity: the identifier is the MD5 of the hardware text" \
+    test "$uid" = "$(md5_of "$text")"
+  if [ -n "$addresses" ]; then
+    expect "$platform identity: the MAC part is one of this machine's interface addresses" \
+      grep -qx "${mac:-none}" <<< "$addresses"
+  else
+    expect "$platform identity: a machine without interfaces has no MAC part" test -z "$mac"
+  fi
+}
+
 # The Linux build.
-"$linux_tool" > "$work/linux1.txt"
-expect "linux identity: machine-info exits 0" test $? -eq 0
-"$linux_tool" > "$work/linux2.txt"
-uid=$(field "$work/linux1.txt" machineUid)
-text=$(field "$work/linux1.txt" hardwareText)
-expect "linux identity: the identifier is 32 lower-case hex digits" is_uid "$uid"
-expect "linux identity: the identifier is the same in a second run" \
-  test "$uid" = "$(field "$work/linux2.txt" machineUid)"
-expect "linux identity: the identifier is the MD5 of the hardware text" \
-  test "$uid" = "$(md5_of "$text")"
+identity_checks linux "$linux_tool"
 linux_cpu=$(field "$work/linux1.txt" cpu)
 # The CPU part is there exactly when this process may use every processor.
 if [ "$(nproc)" -eq "$(getconf _NPROCESSORS_ONLN)" ]; then
@@ -91,12 +111,6 @@ if [ "$(getconf _NPROCESSORS_ONLN)" -gt 1 ]; then
   expect "linux identity: held to one processor, machine-info reports no CPU part" \
     test "$restricted" -eq 0
 fi
-mac=$(field "$work/linux1.txt" mac)
-if [ -n "$mac" ]; then
-  addresses=$(cat /sys/class/net/*/address 2>/dev/null | tr -d ':' | tr a-f A-F)
-  expect "linux identity: the MAC part is one of this machine's interface addresses" \
-    grep -qx "$mac" <<< "$addresses"
-fi
 
 start_linux_named "$work/exact" QQmenu.exe
 expect "linux netbar: a process named QQmenu.exe gives code 20" \
@@ -109,23 +123,10 @@ stop_started
 
 # The Windows build under Wine, in a prefix of its own.
 wine_prefix "$work/prefix"
-"$WINE_LOADER" "$windows_tool" > "$work/windows1.txt"
-expect "windows identity: machine-info exits 0 under Wine" test $? -eq 0
-"$WINE_LOADER" "$windows_tool" > "$work/windows2.txt"
-wuid=$(field "$work/windows1.txt" machineUid)
-wtext=$(field "$work/windows1.txt" hardwareText)
-expect "windows identity: the identifier is 32 lower-case hex digits" is_uid "$wuid"
-expect "windows identity: the identifier is the same in a second run" \
-  test "$wuid" = "$(field "$work/windows2.txt" machineUid)"
-expect "windows identity: the CryptoAPI identifier is the MD5 of the hardware text" \
-  test "$wuid" = "$(md5_of "$wtext")"
+identity_checks windows "$WINE_LOADER" "$windows_tool"
 # Both builds read CPUID on processor 0, so both report the same signature.
 expect "windows identity: the CPU part equals the Linux build's" \
   test "$(field "$work/windows1.txt" cpu)" = "$linux_cpu"
-wmac=$(field "$work/windows1.txt" mac)
-addresses=$(cat /sys/class/net/*/address 2>/dev/null | tr -d ':' | tr a-f A-F)
-expect "windows identity: the MAC part is one of this machine's interface addresses" \
-  grep -qx "${wmac:-none}" <<< "$addresses"
 
 start_wine_named "$work/wine-exact" QQmenu.exe
 expect "linux netbar: QQmenu.exe run under Wine gives code 20" \

@@ -56,8 +56,8 @@ TEST(ProcProcessList, NamesProcessesByExecutableOrWindowsImage) {
     std::vector<std::wstring> names;
     ASSERT_TRUE(list.Snapshot(names));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-              (std::vector<std::wstring>{L"QQmenu.exe", L"Txwu.exe", L"bash", L"sshd", L"娱乐中心.exe"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"QQmenu.exe", L"Txwu.exe", L"bash", L"sshd",
+                                                L"娱乐中心.exe"}));
 
     std::vector<std::wstring> none;
     EXPECT_FALSE(CProcProcessList((folder.Path() / "gone").string()).Snapshot(none));

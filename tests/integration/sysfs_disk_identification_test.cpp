@@ -69,9 +69,10 @@ struct SysfsDisks : ::testing::Test {
         // Left out: a removable USB stick, a CD drive and a loop device.
         AddDisk(sys, "sdb", "pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host7/target7:0:0/7:0:0:0",
                 true);
-        sys.File("devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host7/target7:0:0/7:0:0:0/"
-                 "vpd_pg80",
-                 std::string("\0\x80\0\x03", 4) + "USB");
+        sys.File(
+            "devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host7/target7:0:0/7:0:0:0/"
+            "vpd_pg80",
+            std::string("\0\x80\0\x03", 4) + "USB");
         AddDisk(sys, "sr0", ahci + "ata1/host0/target0:0:0/0:0:0:0", true);
         sys.File("devices/virtual/block/loop0/removable", "0\n");
         sys.Link("block/loop0", "../devices/virtual/block/loop0");

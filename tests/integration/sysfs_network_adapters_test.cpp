@@ -69,15 +69,16 @@ TEST(SysfsNetworkAdapters, ListsInterfacesByIndexWithTheirBusAndKind) {
     for (const auto& adapter : adapters) {
         names.push_back(adapter.adapterName);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"eth0", "wlp2s0", "usb0", "enp3s0", "docker0", "ib0"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"eth0", "wlp2s0", "usb0", "enp3s0", "docker0", "ib0"}));
 
     struct Expected {
         bool pci;
         bool wireless;
         std::uint32_t type;
     };
-    const Expected expected[] = {{true, false, 1},  {true, true, 1},   {false, false, 1},
-                                 {true, false, 1},  {false, false, 1}, {false, false, 32}};
+    const Expected expected[] = {{true, false, 1}, {true, true, 1},   {false, false, 1},
+                                 {true, false, 1}, {false, false, 1}, {false, false, 32}};
     for (std::size_t i = 0; i < adapters.size(); ++i) {
         EXPECT_EQ(adapters[i].pciDevice, expected[i].pci) << names[i];
         EXPECT_EQ(adapters[i].wireless, expected[i].wireless) << names[i];

@@ -14,37 +14,18 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32/cryptoapi_md5.h"
-#include "platform/win32/win32_disk_identification.h"
-#include "platform/win32/win32_network_adapters.h"
-#include "platform/win32/win32_process_list.h"
-#include "platform/win32/win32_processor_control.h"
-#include "platform/win32/win32_registry.h"
-#include "platform/win32/win32_services.h"
+#include "platform/win32/win32_machine_parts.h"
 #else
 #include "app/build_settings.h"
-#include "platform/gtk/absent_registry.h"
 #include "platform/gtk/legacy_text_codec.h"
-#include "platform/gtk/linux_os_version.h"
-#include "platform/gtk/linux_processor_control.h"
-#include "platform/gtk/openssl_md5.h"
-#include "platform/gtk/proc_process_list.h"
-#include "platform/gtk/sysfs_disk_identification.h"
-#include "platform/gtk/sysfs_network_adapters.h"
+#include "platform/gtk/linux_machine_parts.h"
 #include "platform/gtk/utf8.h"
 #endif
 
 namespace {
 
 #ifdef _WIN32
-struct MachineParts {
-    win32platform::CWin32ProcessorControl processor;
-    win32platform::CWin32DiskIdentification disks;
-    win32platform::CWin32NetworkAdapters adapters;
-    win32platform::CWin32Registry registry;
-    win32platform::CWin32ProcessList processes;
-    win32platform::CWin32OsVersion os;
-    win32platform::CCryptoApiMd5 md5;
+struct MachineParts : win32platform::WindowsMachineParts {
     win32platform::CWin32TextCodec codec;
 };
 
@@ -57,14 +38,7 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 #else
-struct MachineParts {
-    gtkplatform::CLinuxProcessorControl processor;
-    gtkplatform::CSysfsDiskIdentification disks;
-    gtkplatform::CSysfsNetworkAdapters adapters;
-    gtkplatform::CAbsentRegistry registry;
-    gtkplatform::CProcProcessList processes;
-    gtkplatform::CLinuxOsVersion os;
-    gtkplatform::COpenSslMd5 md5;
+struct MachineParts : gtkplatform::LinuxMachineParts {
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
 };
 

@@ -1,13 +1,8 @@
 // The Windows platform of the process.
 
 #include "platform/platform.h"
-#include "platform/win32/cryptoapi_md5.h"
-#include "platform/win32/win32_disk_identification.h"
-#include "platform/win32/win32_network_adapters.h"
-#include "platform/win32/win32_process_list.h"
-#include "platform/win32/win32_processor_control.h"
+#include "platform/win32/win32_machine_parts.h"
 #include "platform/win32/win32_profile_store.h"
-#include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
@@ -26,13 +21,7 @@ struct WindowsPlatformParts {
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
     win32platform::CWin32GuidSource guids;
-    win32platform::CWin32ProcessorControl processor;
-    win32platform::CWin32DiskIdentification disks;
-    win32platform::CWin32NetworkAdapters adapters;
-    win32platform::CWin32Registry registry;
-    win32platform::CWin32ProcessList processes;
-    win32platform::CWin32OsVersion os;
-    win32platform::CCryptoApiMd5 md5;
+    win32platform::WindowsMachineParts machine;
 };
 
 }  // namespace
@@ -42,9 +31,10 @@ Platform& GetPlatform() {
     static Platform platform{parts.windows, parts.profiles, parts.files,
                              parts.system,  parts.clock,    parts.shell,
                              parts.resources, parts.codec,  parts.guids,
-                             parts.processor, parts.disks,  parts.adapters,
-                             parts.registry,  parts.processes, parts.os,
-                             parts.md5};
+                             parts.machine.processor, parts.machine.disks,
+                             parts.machine.adapters,  parts.machine.registry,
+                             parts.machine.processes, parts.machine.os,
+                             parts.machine.md5};
     return platform;
 }
 
