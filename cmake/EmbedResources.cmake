@@ -3,7 +3,10 @@
 # Run in script mode: cmake -DRC_FILE=... -DIDS_FILE=... -DOUTPUT=... -P this
 #
 # Understood: "#define NAME number" in the ids header; "ID TYPE "file""
-# lines for ICON, PNG and BITMAP; "ID "text"" lines inside STRINGTABLE.
+# lines for ICON, PNG and BITMAP; "ID "text"" lines inside STRINGTABLE;
+# "ID MENU" blocks with an optional LANGUAGE line, nested POPUP "text"
+# blocks, MENUITEM "text", ID and MENUITEM SEPARATOR. Anything else inside a
+# menu stops the build, so the two platforms cannot silently differ.
 
 file(STRINGS "${IDS_FILE}" id_lines REGEX "^#define[ \t]+[A-Z_0-9]+[ \t]+[0-9]+")
 foreach(line IN LISTS id_lines)
@@ -26,6 +29,9 @@ endfunction()
 get_filename_component(rc_dir "${RC_FILE}" DIRECTORY)
 file(STRINGS "${RC_FILE}" rc_lines ENCODING UTF-8)
 set(in_strings FALSE)
+set(menu_id "")
+set(menu_depth 0)
+set(menu_rows "")
 set(binary_asm "")
 set(binary_decls "")
 set(binary_rows "")
@@ -33,7 +39,35 @@ set(string_rows "")
 set(depends "")
 foreach(line IN LISTS rc_lines)
   string(STRIP "${line}" line)
-  if(line MATCHES "^STRINGTABLE")
+  if(NOT menu_id STREQUAL "")
+    # Inside a menu: depth 0 until its BEGIN, then one more per open block.
+    if(line STREQUAL "" OR line MATCHES "^//")
+    elseif(line MATCHES "^LANGUAGE[ \t]" AND menu_depth EQUAL 0)
+    elseif(line STREQUAL "BEGIN")
+      math(EXPR menu_depth "${menu_depth} + 1")
+    elseif(line STREQUAL "END")
+      math(EXPR menu_depth "${menu_depth} - 1")
+      if(menu_depth EQUAL 0)
+        set(menu_id "")
+      endif()
+    elseif(menu_depth GREATER 0 AND line MATCHES "^POPUP[ \t]+L?\"(.*)\"$")
+      math(EXPR level "${menu_depth} - 1")
+      string(APPEND menu_rows "    {${menu_id}, ${level}, 'P', 0, L\"${CMAKE_MATCH_1}\"},\n")
+    elseif(menu_depth GREATER 0 AND line MATCHES "^MENUITEM[ \t]+SEPARATOR$")
+      math(EXPR level "${menu_depth} - 1")
+      string(APPEND menu_rows "    {${menu_id}, ${level}, 'S', 0, L\"\"},\n")
+    elseif(menu_depth GREATER 0 AND line MATCHES "^MENUITEM[ \t]+L?\"(.*)\"[ \t]*,[ \t]*([A-Z_0-9]+)$")
+      set(text "${CMAKE_MATCH_1}")
+      resolve_id("${CMAKE_MATCH_2}" command)
+      math(EXPR level "${menu_depth} - 1")
+      string(APPEND menu_rows "    {${menu_id}, ${level}, 'I', ${command}, L\"${text}\"},\n")
+    else()
+      message(FATAL_ERROR "Menu line not understood in ${RC_FILE}: ${line}")
+    endif()
+  elseif(line MATCHES "^([A-Z_0-9]+)[ \t]+MENU$")
+    resolve_id("${CMAKE_MATCH_1}" menu_id)
+    set(menu_depth 0)
+  elseif(line MATCHES "^STRINGTABLE")
     set(in_strings TRUE)
   elseif(in_strings AND line STREQUAL "END")
     set(in_strings FALSE)
@@ -61,7 +95,8 @@ if(binary_asm)
 endif()
 string(APPEND content "namespace gtkplatform {\n\nnamespace {\n\n")
 string(APPEND content "const EmbeddedResource kResources[] = {\n${binary_rows}    {0, \"\", nullptr, 0},\n};\n\n")
-string(APPEND content "const EmbeddedString kStrings[] = {\n${string_rows}    {0, nullptr},\n};\n\n}  // namespace\n\n")
+string(APPEND content "const EmbeddedString kStrings[] = {\n${string_rows}    {0, nullptr},\n};\n\n")
+string(APPEND content "const EmbeddedMenuEntry kMenuEntries[] = {\n${menu_rows}    {0, 0, 0, 0, nullptr},\n};\n\n}  // namespace\n\n")
 string(APPEND content [=[
 const EmbeddedResource* FindEmbeddedResource(int id, const char* type) {
     for (const EmbeddedResource& resource : kResources) {
@@ -70,6 +105,20 @@ const EmbeddedResource* FindEmbeddedResource(int id, const char* type) {
         }
     }
     return nullptr;
+}
+
+std::size_t FindEmbeddedMenu(int id, const EmbeddedMenuEntry** first) {
+    std::size_t count = 0;
+    *first = nullptr;
+    for (const EmbeddedMenuEntry& entry : kMenuEntries) {
+        if (entry.text != nullptr && entry.menuId == id) {
+            if (count == 0) {
+                *first = &entry;
+            }
+            ++count;
+        }
+    }
+    return count;
 }
 
 const EmbeddedString* FindEmbeddedString(int id) {

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
 #include "platform/http_client.h"
+#include "platform/image_codec.h"
 #include "platform/md5.h"
 #include "platform/network_adapters.h"
 #include "platform/os_version.h"
@@ -44,6 +45,7 @@ struct Platform {
     IProcessList& processes;
     IOsVersion& os;
     IMd5& md5;
+    IImageCodec& images;
 };
 
 // The process's platform, made on first use and alive until the process ends.

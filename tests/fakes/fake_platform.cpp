@@ -114,6 +114,34 @@ std::wstring FakeResources::LoadText(int id, int capacity) {
     return found->second.substr(0, static_cast<std::size_t>(capacity - 1));
 }
 
+bool FakeResources::LoadMenuItems(int id, std::vector<platform::MenuItem>& out) {
+    const auto found = menus.find(id);
+    out = found != menus.end() ? found->second : std::vector<platform::MenuItem>();
+    return found != menus.end();
+}
+
+bool FakeResources::LoadBitmapPixels(int id, platform::BitmapPixels& out) {
+    const auto found = bitmaps.find(id);
+    out = found != bitmaps.end() ? found->second : platform::BitmapPixels();
+    return found != bitmaps.end();
+}
+
+bool FakeResources::LoadResourceData(int id, const std::wstring& type,
+                                     std::vector<std::uint8_t>& out) {
+    const auto found = data.find({id, type});
+    out = found != data.end() ? found->second : std::vector<std::uint8_t>();
+    return found != data.end();
+}
+
+bool FakeImageCodec::DecodePng(const std::uint8_t* data, std::size_t size,
+                               platform::PixelImage& out) {
+    ++decodes;
+    const bool known =
+        !knownFile.empty() && std::vector<std::uint8_t>(data, data + size) == knownFile;
+    out = known ? image : platform::PixelImage();
+    return known;
+}
+
 std::string FakeTextCodec::WideToAnsi(const std::wstring& text) {
     std::string bytes;
     for (wchar_t ch : text) {
@@ -142,7 +170,7 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 FakePlatform::FakePlatform()
     : platform{windows,  profiles, files,     system,     clock, shell,     resources,
                codec,    guids,    launcher,  signatures, http,  processor, disks,
-               adapters, registry, processes, os,         md5} {
+               adapters, registry, processes, os,         md5,   images} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");

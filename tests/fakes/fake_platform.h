@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_http_client.h"
@@ -87,7 +88,26 @@ public:
 class FakeResources : public platform::IResources {
 public:
     std::wstring LoadText(int id, int capacity) override;
+    bool LoadMenuItems(int id, std::vector<platform::MenuItem>& out) override;
+    bool LoadBitmapPixels(int id, platform::BitmapPixels& out) override;
+    bool LoadResourceData(int id, const std::wstring& type,
+                          std::vector<std::uint8_t>& out) override;
+
     std::map<int, std::wstring> strings{{103, L"Tarvolen"}, {109, L"XqVantel"}};
+    std::map<int, std::vector<platform::MenuItem>> menus;
+    std::map<int, platform::BitmapPixels> bitmaps;
+    std::map<std::pair<int, std::wstring>, std::vector<std::uint8_t>> data;  // (id, type)
+};
+
+// Hands out a scripted image for the one file it knows; any other bytes
+// fail to decode.
+class FakeImageCodec : public platform::IImageCodec {
+public:
+    bool DecodePng(const std::uint8_t* data, std::size_t size, platform::PixelImage& out) override;
+
+    std::vector<std::uint8_t> knownFile;
+    platform::PixelImage image;
+    int decodes = 0;
 };
 
 class FakeTextCodec : public platform::ITextCodec {
@@ -150,6 +170,7 @@ struct FakePlatform {
     FakeProcessList processes;
     FakeOsVersion os;
     FakeMd5 md5;
+    FakeImageCodec images;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

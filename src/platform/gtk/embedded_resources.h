@@ -18,7 +18,19 @@ struct EmbeddedString {
     const wchar_t* text;
 };
 
+// One line of a menu resource, in the script's order: 'P' a popup whose
+// entries follow one depth deeper, 'I' a command, 'S' a separator.
+struct EmbeddedMenuEntry {
+    int menuId;
+    int depth;
+    char kind;
+    int command;
+    const wchar_t* text;
+};
+
 const EmbeddedResource* FindEmbeddedResource(int id, const char* type);
 const EmbeddedString* FindEmbeddedString(int id);
+// The entries of menu id, consecutive from *first; 0 when there is none.
+std::size_t FindEmbeddedMenu(int id, const EmbeddedMenuEntry** first);
 
 }  // namespace gtkplatform

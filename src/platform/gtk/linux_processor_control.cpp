@@ -6,11 +6,8 @@
 #include <set>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 #include "platform/gtk/sysfs_files.h"
+#include "platform/x86_cpuid.h"
 
 namespace gtkplatform {
 
@@ -93,24 +90,7 @@ bool CLinuxProcessorControl::SetAffinityMask(std::uintptr_t mask) {
 void CLinuxProcessorControl::YieldTimeSlice() { sched_yield(); }
 
 bool CLinuxProcessorControl::ReadCpuId(std::uint32_t leaf, platform::CpuIdRegisters& out) {
-#if defined(__x86_64__) || defined(__i386__)
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    if (__get_cpuid(leaf, &eax, &ebx, &ecx, &edx) == 0) {
-        return false;
-    }
-    out.eax = eax;
-    out.ebx = ebx;
-    out.ecx = ecx;
-    out.edx = edx;
-    return true;
-#else
-    (void)leaf;
-    (void)out;
-    return false;
-#endif
+    return platform::ExecuteCpuId(leaf, out);
 }
 
 // The nearest nice values: the highest for realtime (granted only with the

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cpuid.h>
+#include "platform/x86_cpuid.h"
 
 namespace win32platform {
 
@@ -25,18 +25,7 @@ bool CWin32ProcessorControl::SetAffinityMask(std::uintptr_t mask) {
 void CWin32ProcessorControl::YieldTimeSlice() { Sleep(0); }
 
 bool CWin32ProcessorControl::ReadCpuId(std::uint32_t leaf, platform::CpuIdRegisters& out) {
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    if (__get_cpuid(leaf, &eax, &ebx, &ecx, &edx) == 0) {
-        return false;
-    }
-    out.eax = eax;
-    out.ebx = ebx;
-    out.ecx = ecx;
-    out.edx = edx;
-    return true;
+    return platform::ExecuteCpuId(leaf, out);
 }
 
 bool CWin32ProcessorControl::SetPriorityClass(std::uint32_t priorityClass) {

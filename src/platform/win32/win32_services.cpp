@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <windows.h>
 
 #include "platform/win32/win32_services.h"
 
@@ -91,17 +92,6 @@ bool CWin32Clock::NowLocal(platform::LocalTime& out) {
     out.minute = local.wMinute;
     out.second = local.wSecond;
     return true;
-}
-
-std::wstring CWin32Resources::LoadText(int id, int capacity) {
-    if (capacity <= 0) {
-        return std::wstring();
-    }
-    std::wstring buffer(static_cast<std::size_t>(capacity), L'\0');
-    const int length =
-        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), buffer.data(), capacity);
-    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return buffer;
 }
 
 std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {

@@ -1,19 +1,18 @@
 #pragma once
-// The small Windows services: process facts, folders, clock, resources,
-// code page and GUIDs, each a thin forwarder.
+// The small Windows services: process facts, folders, clock, code page and
+// GUIDs, each a thin forwarder.
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
 #include "platform/os_version.h"
-#include "platform/resources.h"
 #include "platform/system_info.h"
 #include "platform/text_codec.h"
 
 namespace win32platform {
 
 class CWin32SystemInfo : public platform::ISystemInfo {
-public:
+  public:
     std::wstring CommandLine() override;
     std::wstring ModuleFileName() override;
     std::wstring ApplicationDataFolder() override;
@@ -21,7 +20,7 @@ public:
 };
 
 class CWin32FileSystem : public platform::IFileSystem {
-public:
+  public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
@@ -29,23 +28,18 @@ public:
 };
 
 class CWin32Clock : public platform::IClock {
-public:
+  public:
     bool NowLocal(platform::LocalTime& out) override;
 };
 
-class CWin32Resources : public platform::IResources {
-public:
-    std::wstring LoadText(int id, int capacity) override;
-};
-
 class CWin32TextCodec : public platform::ITextCodec {
-public:
+  public:
     std::string WideToAnsi(const std::wstring& text) override;
     std::wstring AnsiToWide(const std::string& text) override;
 };
 
 class CWin32GuidSource : public platform::IGuidSource {
-public:
+  public:
     bool CreateGuid(platform::Guid& out) override;
 };
 
