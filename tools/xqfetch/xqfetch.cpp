@@ -38,7 +38,10 @@ void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t resul
         const auto* task = reinterpret_cast<const CDownloadTask*>(value);
         std::string line = "finished " + std::to_string(result);
         if (!task->destination.empty()) {
-            line += " " + state.console->toUtf8(task->destination);
+            // Appended in two steps: GCC 12 warns (-Wrestrict) about a false
+            // overlap in " " + std::string.
+            line += ' ';
+            line += state.console->toUtf8(task->destination);
         }
         state.console->printLine(line);
         std::lock_guard<std::mutex> guard(state.lock);
