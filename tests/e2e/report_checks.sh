@@ -9,6 +9,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/checks.sh"
 . "$top/tests/lib/xvfb.sh"
 . "$top/tests/lib/wine_env.sh"
+. "$top/tests/lib/program.sh"
 
 platform=$1
 prefix="$platform reports"
@@ -23,15 +24,7 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb
 
-if [ "$platform" = windows ]; then
-  program_file=$top/build/windows/XqVantel.exe
-  wine_prefix "$work/prefix"
-else
-  program_file=$top/build/linux/xqvantel
-  export XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
-  mkdir -p "$TMPDIR"
-fi
-name=$(basename "$program_file")
+use_program "$platform"
 
 log=$work/devsite.log
 "$top/build/linux/devsite" --port 18080 --log "$log" > "$work/devsite.out" 2>&1 &
@@ -44,30 +37,6 @@ if ! curl -s -o /dev/null "http://127.0.0.1:18080/"; then
   fail "$prefix: devsite listens on 127.0.0.1:18080" "$(cat "$work/devsite.out")"
   exit 0
 fi
-
-fresh_folder() {
-  local folder
-  folder=$(mktemp -d "$work/run-XXXXXX")
-  cp "$program_file" "$folder/"
-  echo "$folder"
-}
-
-start() {
-  local folder=$1
-  shift
-  if [ "$platform" = windows ]; then
-    (cd "$folder" && timeout 30 "$WINE_LOADER" "./$name" "$@")
-  else
-    (cd "$folder" && timeout 30 "./$name" "$@")
-  fi
-}
-
-ini_get() {
-  tr -d '\r' < "$1" | awk -v s="$2" -v k="$3" '
-    /^[ \t]*\[/ { inside = (tolower($0) ~ "^[ \t]*\\[[ \t]*" tolower(s) "[ \t]*\\]") ; next }
-    inside && index($0, "=") { n = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", n)
-      if (tolower(n) == tolower(k)) { v = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit } }'
-}
 
 # report_queries: the queries of the statistics requests logged so far.
 report_queries() {
