@@ -8,49 +8,14 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/checks.sh"
 . "$top/tests/lib/xvfb.sh"
 . "$top/tests/lib/wine_env.sh"
+. "$top/tests/lib/program.sh"
 
 platform=$1
 work=$(mktemp -d /tmp/tarvolen-e2e-XXXXXX)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb openbox
 
-if [ "$platform" = windows ]; then
-  program_file=$top/build/windows/XqVantel.exe
-  wine_prefix "$work/prefix"
-else
-  program_file=$top/build/linux/xqvantel
-  export XDG_DATA_HOME=$work/data TMPDIR=$work/tmp
-  mkdir -p "$TMPDIR"
-fi
-name=$(basename "$program_file")
-
-# fresh_folder: an empty folder holding only the program; prints its path.
-fresh_folder() {
-  local folder
-  folder=$(mktemp -d "$work/run-XXXXXX")
-  cp "$program_file" "$folder/"
-  echo "$folder"
-}
-
-# start FOLDER ARGS...: runs the program there, at most 30 seconds; the exit
-# code is the program's (124 on time-out).
-start() {
-  local folder=$1
-  shift
-  if [ "$platform" = windows ]; then
-    (cd "$folder" && timeout 30 "$WINE_LOADER" "./$name" "$@")
-  else
-    (cd "$folder" && timeout 30 "./$name" "$@")
-  fi
-}
-
-# ini_get FILE SECTION KEY: the value as the settings store reads it.
-ini_get() {
-  tr -d '\r' < "$1" | awk -v s="$2" -v k="$3" '
-    /^[ \t]*\[/ { inside = (tolower($0) ~ "^[ \t]*\\[[ \t]*" tolower(s) "[ \t]*\\]") ; next }
-    inside && index($0, "=") { n = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", n)
-      if (tolower(n) == tolower(k)) { v = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; exit } }'
-}
+use_program "$platform"
 
 prefix="$platform program"
 

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The first request line the scripted client received, waiting up to five
+// seconds for the worker to send it; empty when none came.
+std::string FirstRequest(FakeHttpClient& http) {
+    for (int i = 0; i < 500; ++i) {
+        for (const std::string& call : http.Calls()) {
+            if (call.rfind("open GET ", 0) == 0) {
+                return call.substr(9);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::string();
+}
+
 // The reports as the statistics server would see them: the request lines
 // that the scripted HTTP client received.
 class StatisticsReporterTest : public ::testing::Test {
@@ -97,15 +111,7 @@ TEST_F(StatisticsReporterTest, EventCodesFollowInstallTypeAndAutorun) {
         } else {
             start.statistics.ReportInstall();
         }
-        std::string query;
-        for (int i = 0; i < 500 && query.empty(); ++i) {
-            for (const std::string& call : local.http.Calls()) {
-                if (call.rfind("open GET ", 0) == 0) {
-                    query = call;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const std::string query = FirstRequest(local.http);
         EXPECT_NE(query.find(c.code), std::string::npos) << query;
     }
 }
@@ -128,15 +134,7 @@ TEST_F(StatisticsReporterTest, UninstallPositionTellsWhetherTheInstallWasToday) 
         local.profiles.files[local.SettingsFile()][L"Install/InstallTime"] = installTime;
         CGlobalModule start(local.platform);
         start.statistics.ReportUninstall();
-        std::string query;
-        for (int i = 0; i < 500 && query.empty(); ++i) {
-            for (const std::string& call : local.http.Calls()) {
-                if (call.rfind("open GET ", 0) == 0) {
-                    query = call;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const std::string query = FirstRequest(local.http);
         EXPECT_NE(query.find("&ext_1=6&"), std::string::npos) << query;
         EXPECT_EQ(query.substr(query.size() - std::string(position).size()), position) << query;
     }
