@@ -50,8 +50,7 @@ public:
     virtual ~IHttpSession() = default;
     // Null on failure. Connecting only names the server: nothing reaches it
     // before a request is sent.
-    virtual std::unique_ptr<IHttpConnection> Connect(const std::wstring& host,
-                                                     std::uint16_t port,
+    virtual std::unique_ptr<IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                      const std::wstring& userName,
                                                      const std::wstring& password) = 0;
 };

@@ -27,7 +27,7 @@ struct PixelImage {
 };
 
 class IImageCodec {
-  public:
+public:
     virtual ~IImageCodec() = default;
     // Decodes a PNG file image (any colour type; a palette with its
     // transparency chunk is expanded) to straight, not premultiplied,

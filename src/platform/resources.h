@@ -26,7 +26,7 @@ struct BitmapPixels {
 };
 
 class IResources {
-  public:
+public:
     virtual ~IResources() = default;
     // The string resource, cut to capacity - 1 characters (the capacity
     // counts the terminator); empty when there is none.

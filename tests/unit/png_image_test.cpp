@@ -60,7 +60,7 @@ TEST(PixelImage, FirstRowOfABottomUpImageIsItsLastRowInMemory) {
 }
 
 class LoadPremultipliedPngTest : public ::testing::Test {
-  protected:
+protected:
     LoadPremultipliedPngTest() {
         straight.width = 2;
         straight.height = 1;

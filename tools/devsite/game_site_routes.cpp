@@ -22,11 +22,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out.push_back(ch);
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(ch);
         }
     }
     return out;
@@ -45,19 +54,24 @@ std::string LoginPage(const httplib::Request& request) {
                 "</select></label><br>"
                 "<label>Player <input name=\"wd_username\" value=\"demo\"></label><br>"
                 "<button id=\"enter\" type=\"submit\">Enter the game</button></form>"
-                "<p>Channel: " + refer + "</p>"
-                "<a id=\"elsewhere\" href=\"/elsewhere.html\">An unexpected page</a>");
+                "<p>Channel: " +
+                    refer +
+                    "</p>"
+                    "<a id=\"elsewhere\" href=\"/elsewhere.html\">An unexpected page</a>");
 }
 
 // The game page: its title changes once it runs, and it can send the player
 // back to the login page.
 std::string GamePage(const httplib::Request& request) {
     const std::string server = Escape(request.get_param_value("wd_server"));
-    return Page("Tarvolen - loading",
-                "<h1>Tarvolen, server " + server + "</h1>"
-                "<p id=\"state\">In the game.</p>"
-                "<a id=\"return\" href=\"/controller/enter.php?wd_returnlogin=1\">Back to login</a>"
-                "<script>document.title = 'Tarvolen - server " + server + "';</script>");
+    return Page(
+        "Tarvolen - loading",
+        "<h1>Tarvolen, server " + server +
+            "</h1>"
+            "<p id=\"state\">In the game.</p>"
+            "<a id=\"return\" href=\"/controller/enter.php?wd_returnlogin=1\">Back to login</a>"
+            "<script>document.title = 'Tarvolen - server " +
+            server + "';</script>");
 }
 
 bool ServeFile(const std::string& path, const char* type, httplib::Response& response) {

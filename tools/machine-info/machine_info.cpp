@@ -42,7 +42,9 @@ struct MachineParts : gtkplatform::LinuxMachineParts {
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
 };
 
-std::string Utf8(const std::wstring& text) { return gtkplatform::EncodeUtf8(text); }
+std::string Utf8(const std::wstring& text) {
+    return gtkplatform::EncodeUtf8(text);
+}
 #endif
 
 void PrintLine(const char* name, const std::wstring& value) {
@@ -74,7 +76,11 @@ int Run() {
 }  // namespace
 
 #ifdef _WIN32
-int wmain() { return Run(); }
+int wmain() {
+    return Run();
+}
 #else
-int main() { return Run(); }
+int main() {
+    return Run();
+}
 #endif

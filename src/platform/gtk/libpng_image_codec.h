@@ -6,7 +6,7 @@ namespace gtkplatform {
 
 // PNG decoding with libpng's simplified reader, straight 8-bit alpha.
 class CLibpngImageCodec : public platform::IImageCodec {
-  public:
+public:
     bool DecodePng(const std::uint8_t* data, std::size_t size, platform::PixelImage& out) override;
 };
 

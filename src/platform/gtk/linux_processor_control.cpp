@@ -87,7 +87,9 @@ bool CLinuxProcessorControl::SetAffinityMask(std::uintptr_t mask) {
     return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
-void CLinuxProcessorControl::YieldTimeSlice() { sched_yield(); }
+void CLinuxProcessorControl::YieldTimeSlice() {
+    sched_yield();
+}
 
 bool CLinuxProcessorControl::ReadCpuId(std::uint32_t leaf, platform::CpuIdRegisters& out) {
     return platform::ExecuteCpuId(leaf, out);

@@ -6,7 +6,7 @@ namespace gtkplatform {
 
 // The resources embedded in the Linux program from the resource script.
 class CLinuxResources : public platform::IResources {
-  public:
+public:
     std::wstring LoadText(int id, int capacity) override;
     bool LoadMenuItems(int id, std::vector<platform::MenuItem>& out) override;
     bool LoadBitmapPixels(int id, platform::BitmapPixels& out) override;

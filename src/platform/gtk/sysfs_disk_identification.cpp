@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxDisks = 16;
 
-bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+bool IsDigit(char ch) {
+    return std::isdigit(static_cast<unsigned char>(ch)) != 0;
+}
 
 // The next run of digits or of non-digits at position.
 std::string NextRun(const std::string& text, std::size_t& position) {

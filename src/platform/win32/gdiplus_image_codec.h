@@ -9,7 +9,7 @@ namespace win32platform {
 // PNG decoding through GDI+, started on first use and shut down with the
 // codec.
 class CGdiplusImageCodec : public platform::IImageCodec {
-  public:
+public:
     CGdiplusImageCodec() = default;
     CGdiplusImageCodec(const CGdiplusImageCodec&) = delete;
     CGdiplusImageCodec& operator=(const CGdiplusImageCodec&) = delete;
@@ -17,7 +17,7 @@ class CGdiplusImageCodec : public platform::IImageCodec {
 
     bool DecodePng(const std::uint8_t* data, std::size_t size, platform::PixelImage& out) override;
 
-  private:
+private:
     bool EnsureStarted();
 
     std::uintptr_t m_token = 0;

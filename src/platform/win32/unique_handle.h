@@ -7,7 +7,7 @@ namespace win32platform {
 
 template <typename Handle, void (*Release)(Handle)>
 class CUniqueHandle {
-  public:
+public:
     CUniqueHandle() = default;
     explicit CUniqueHandle(Handle handle) : m_handle(handle) {}
     CUniqueHandle(const CUniqueHandle&) = delete;
@@ -31,7 +31,7 @@ class CUniqueHandle {
         m_handle = handle;
     }
 
-  private:
+private:
     Handle m_handle{};
 };
 

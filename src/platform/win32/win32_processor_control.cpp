@@ -22,7 +22,9 @@ bool CWin32ProcessorControl::SetAffinityMask(std::uintptr_t mask) {
     return SetProcessAffinityMask(GetCurrentProcess(), mask) != FALSE;
 }
 
-void CWin32ProcessorControl::YieldTimeSlice() { Sleep(0); }
+void CWin32ProcessorControl::YieldTimeSlice() {
+    Sleep(0);
+}
 
 bool CWin32ProcessorControl::ReadCpuId(std::uint32_t leaf, platform::CpuIdRegisters& out) {
     return platform::ExecuteCpuId(leaf, out);

@@ -6,7 +6,7 @@ namespace win32platform {
 
 // The resources compiled into the program's own module.
 class CWin32Resources : public platform::IResources {
-  public:
+public:
     std::wstring LoadText(int id, int capacity) override;
     bool LoadMenuItems(int id, std::vector<platform::MenuItem>& out) override;
     bool LoadBitmapPixels(int id, platform::BitmapPixels& out) override;

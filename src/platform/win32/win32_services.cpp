@@ -1,9 +1,9 @@
 #include <windows.h>
 
+#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
-#include <windows.h>
 
 #include "platform/win32/win32_services.h"
 

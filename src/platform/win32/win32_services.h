@@ -12,7 +12,7 @@
 namespace win32platform {
 
 class CWin32SystemInfo : public platform::ISystemInfo {
-  public:
+public:
     std::wstring CommandLine() override;
     std::wstring ModuleFileName() override;
     std::wstring ApplicationDataFolder() override;
@@ -20,7 +20,7 @@ class CWin32SystemInfo : public platform::ISystemInfo {
 };
 
 class CWin32FileSystem : public platform::IFileSystem {
-  public:
+public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
@@ -28,18 +28,18 @@ class CWin32FileSystem : public platform::IFileSystem {
 };
 
 class CWin32Clock : public platform::IClock {
-  public:
+public:
     bool NowLocal(platform::LocalTime& out) override;
 };
 
 class CWin32TextCodec : public platform::ITextCodec {
-  public:
+public:
     std::string WideToAnsi(const std::wstring& text) override;
     std::wstring AnsiToWide(const std::string& text) override;
 };
 
 class CWin32GuidSource : public platform::IGuidSource {
-  public:
+public:
     bool CreateGuid(platform::Guid& out) override;
 };
 

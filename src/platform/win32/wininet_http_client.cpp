@@ -43,14 +43,13 @@ public:
     explicit CWinInetRequest(HINTERNET handle) : m_handle(handle) {}
 
     bool AddHeader(const std::wstring& line) override {
-        return HttpAddRequestHeadersW(m_handle.Get(), line.c_str(),
-                                      static_cast<DWORD>(line.size()),
+        return HttpAddRequestHeadersW(m_handle.Get(), line.c_str(), static_cast<DWORD>(line.size()),
                                       HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) != FALSE;
     }
 
     bool Send(const std::uint8_t* body, std::uint32_t length) override {
-        return HttpSendRequestW(m_handle.Get(), nullptr, 0,
-                                const_cast<std::uint8_t*>(body), length) != FALSE;
+        return HttpSendRequestW(m_handle.Get(), nullptr, 0, const_cast<std::uint8_t*>(body),
+                                length) != FALSE;
     }
 
     bool QueryStatusCode(std::uint32_t& status) override {
@@ -95,13 +94,12 @@ class CWinInetSession : public platform::IHttpSession {
 public:
     explicit CWinInetSession(HINTERNET handle) : m_handle(handle) {}
 
-    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host,
-                                                       std::uint16_t port,
+    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
                                                        const std::wstring& password) override {
         const HINTERNET connection =
-            InternetConnectW(m_handle.Get(), host.c_str(), port, userName.c_str(),
-                             password.c_str(), INTERNET_SERVICE_HTTP, 0, 0);
+            InternetConnectW(m_handle.Get(), host.c_str(), port, userName.c_str(), password.c_str(),
+                             INTERNET_SERVICE_HTTP, 0, 0);
         if (connection == nullptr) {
             return nullptr;
         }
@@ -119,7 +117,7 @@ bool CWinInetHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlPart
     wchar_t user[platform::kMaxUrlUserLength + 1] = {};
     wchar_t password[platform::kMaxUrlPasswordLength + 1] = {};
     wchar_t path[platform::kMaxUrlPathLength + 1] = {};
-    URL_COMPONENTSW components {};
+    URL_COMPONENTSW components{};
     components.dwStructSize = sizeof(components);
     components.lpszHostName = host;
     components.dwHostNameLength = static_cast<DWORD>(std::size(host));
@@ -140,8 +138,7 @@ bool CWinInetHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlPart
     return true;
 }
 
-std::unique_ptr<platform::IHttpSession> CWinInetHttpClient::OpenSession(
-    const std::wstring& agent) {
+std::unique_ptr<platform::IHttpSession> CWinInetHttpClient::OpenSession(const std::wstring& agent) {
     const HINTERNET session = InternetOpenW(agent.c_str(), 0, nullptr, nullptr, 0);
     if (session == nullptr) {
         return nullptr;
