@@ -32,6 +32,7 @@ const char kRoutes[] =
     "/redirect status=302 location=/three.txt\n"
     "/big size=25000\n"
     "/slow size=2000000 slow=20\n"
+    "/stalled size=30000 slow=4000\n"
     "/echo body=ok\n";
 
 std::wstring Wide(const std::string& text) {
@@ -165,6 +166,18 @@ TEST_F(DownloadServiceTest, FileFailuresGiveTheirCodes) {
     downloader.AddTask(task);
     ASSERT_TRUE(full.WaitForFinished());
     EXPECT_EQ(full.results.back(), DOWNLOAD_WRITE_FAILED);
+}
+
+TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTime) {
+    gtkplatform::CCurlHttpClient impatient(1);
+    DownloadServices quick{impatient, files, guids};
+    CHttpDownloader downloader(quick);
+    downloader.StartWorkers();
+    // The whole body would arrive, a piece every 4 seconds, if nothing gave up.
+    downloader.AddTask(Task(site.Url("/stalled"), out.File("stalled.bin")));
+    ASSERT_TRUE(events.WaitForFinished());
+    EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_READ_FAILED});
+    EXPECT_FALSE(std::filesystem::exists(out.File("stalled.bin")));
 }
 
 TEST_F(DownloadServiceTest, AThreeByteFileGivesOneProgressEventOfAHundred) {

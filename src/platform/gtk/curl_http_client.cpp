@@ -65,8 +65,10 @@ constexpr int kMaxRedirects = 30;
 class CCurlHttpRequest : public platform::IHttpRequest {
 public:
     CCurlHttpRequest(CurlMulti multi, std::string agent, std::string origin, std::string target,
-                     std::string verb, std::string userName, std::string password)
-        : m_multi(std::move(multi)),
+                     std::string verb, std::string userName, std::string password,
+                     long stallSeconds)
+        : m_stallSeconds(stallSeconds),
+          m_multi(std::move(multi)),
           m_agent(std::move(agent)),
           m_origin(std::move(origin)),
           m_target(std::move(target)),
@@ -203,6 +205,8 @@ private:
                   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_stallSeconds) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback) == CURLE_OK &&
@@ -353,6 +357,7 @@ private:
         return static_cast<std::uint32_t>(value);
     }
 
+    long m_stallSeconds;
     CurlMulti m_multi;
     CurlEasy m_easy;
     CurlList m_headers;
@@ -379,8 +384,9 @@ private:
 class CCurlHttpConnection : public platform::IHttpConnection {
 public:
     CCurlHttpConnection(std::string agent, std::string origin, std::string userName,
-                        std::string password)
-        : m_agent(std::move(agent)),
+                        std::string password, long stallSeconds)
+        : m_stallSeconds(stallSeconds),
+          m_agent(std::move(agent)),
           m_origin(std::move(origin)),
           m_userName(std::move(userName)),
           m_password(std::move(password)) {}
@@ -397,10 +403,11 @@ public:
         }
         return std::make_unique<CCurlHttpRequest>(std::move(multi), m_agent, m_origin,
                                                   std::move(target), EncodeUtf8(verb), m_userName,
-                                                  m_password);
+                                                  m_password, m_stallSeconds);
     }
 
 private:
+    long m_stallSeconds;
     std::string m_agent;
     std::string m_origin;
     std::string m_userName;
@@ -409,7 +416,8 @@ private:
 
 class CCurlHttpSession : public platform::IHttpSession {
 public:
-    explicit CCurlHttpSession(std::string agent) : m_agent(std::move(agent)) {}
+    CCurlHttpSession(std::string agent, long stallSeconds)
+        : m_stallSeconds(stallSeconds), m_agent(std::move(agent)) {}
 
     std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
@@ -423,11 +431,12 @@ public:
         }
         // Plain HTTP whatever the address's scheme was.
         std::string origin = "http://" + name + ":" + std::to_string(port);
-        return std::make_unique<CCurlHttpConnection>(m_agent, std::move(origin),
-                                                     EncodeUtf8(userName), EncodeUtf8(password));
+        return std::make_unique<CCurlHttpConnection>(
+            m_agent, std::move(origin), EncodeUtf8(userName), EncodeUtf8(password), m_stallSeconds);
     }
 
 private:
+    long m_stallSeconds;
     std::string m_agent;
 };
 
@@ -478,7 +487,7 @@ bool CanonicalTarget(const std::wstring& path, std::string& target) {
     return true;
 }
 
-CCurlHttpClient::CCurlHttpClient() {
+CCurlHttpClient::CCurlHttpClient(long stallSeconds) : m_stallSeconds(stallSeconds) {
     // Once per process, before any worker thread uses libcurl.
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     m_ready = ready;
@@ -532,7 +541,7 @@ std::unique_ptr<platform::IHttpSession> CCurlHttpClient::OpenSession(const std::
     if (!m_ready) {
         return nullptr;
     }
-    return std::make_unique<CCurlHttpSession>(EncodeUtf8(agent));
+    return std::make_unique<CCurlHttpSession>(EncodeUtf8(agent), m_stallSeconds);
 }
 
 }  // namespace gtkplatform

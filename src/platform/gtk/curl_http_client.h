@@ -13,7 +13,11 @@ namespace gtkplatform {
 
 class CCurlHttpClient : public platform::IHttpClient {
 public:
-    CCurlHttpClient();
+    // A transfer that receives nothing for this long fails, as WinINet's own
+    // time-outs end a request whose server stops answering.
+    static constexpr long kDefaultStallSeconds = 60;
+
+    explicit CCurlHttpClient(long stallSeconds = kDefaultStallSeconds);
     CCurlHttpClient(const CCurlHttpClient&) = delete;
     CCurlHttpClient& operator=(const CCurlHttpClient&) = delete;
 
@@ -22,6 +26,7 @@ public:
 
 private:
     bool m_ready = false;
+    long m_stallSeconds;
 };
 
 // The path as it goes on the request line: UTF-8, dot segments removed, the
