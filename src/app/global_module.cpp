@@ -1,6 +1,6 @@
 #include "app/global_module.h"
 
-#include "app/private_messages.h"
+#include "ui/windows/private_messages.h"
 #include "resource_ids.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/settings_store.h"
-#include "net/app_paths.h"
-#include "net/guid_text.h"
+#include "app/app_paths.h"
+#include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/platform.h"
 #include "telemetry/statistics_reporter.h"

@@ -5,9 +5,9 @@
 #include "app/app_version.h"
 #include "app/build_settings.h"
 #include "app/global_module.h"
-#include "app/local_time.h"
+#include "base/local_time.h"
 #include "app/settings_keys.h"
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 

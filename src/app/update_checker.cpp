@@ -4,7 +4,7 @@
 
 #include "app/app_version.h"
 #include "app/global_module.h"
-#include "app/private_messages.h"
+#include "ui/windows/private_messages.h"
 #include "app/upgrade_range.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 bool IsInUpgradeRange(const std::wstring& rangeText, int version) {
     if (rangeText.empty()) {

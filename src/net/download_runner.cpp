@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "net/download_worker.h"
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "net/download_task.h"
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 #include "platform/file_system.h"
 #include "platform/http_client.h"
 

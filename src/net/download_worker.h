@@ -12,8 +12,8 @@
 #include <mutex>
 
 #include "net/download_task.h"
-#include "net/thread_holder.h"
-#include "net/wake_event.h"
+#include "base/thread_holder.h"
+#include "base/wake_event.h"
 
 struct DownloadWorkerState;
 

@@ -2,8 +2,10 @@
 // Everything the core needs of the machine, in one place. Each backend builds
 // one for the process (GetPlatform); tests build one of fakes.
 
+#include "platform/browser_engine.h"
 #include "platform/clock.h"
 #include "platform/code_signature.h"
+#include "platform/device_context.h"
 #include "platform/disk_identification.h"
 #include "platform/file_system.h"
 #include "platform/guid_source.h"
@@ -46,6 +48,8 @@ struct Platform {
     IOsVersion& os;
     IMd5& md5;
     IImageCodec& images;
+    IGraphics& graphics;
+    IBrowserFactory& browsers;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -32,10 +32,13 @@ public:
     virtual void UninitializeUiThread() = 0;
 
     virtual bool RegisterSharedClass(const WindowClassInfo& info) = 0;
+    // CreateWindowExW. The parent is null for top-level windows; the
+    // creation parameter reaches the window's procedure with WM_NCCREATE and
+    // WM_CREATE (lParam points at it), before this call returns.
     virtual WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
                                             const std::wstring& title, std::uint32_t style, int x,
-                                            int y, int width, int height,
-                                            InstanceHandle instance) = 0;
+                                            int y, int width, int height, WindowHandle parent,
+                                            InstanceHandle instance, void* creationParameter) = 0;
     virtual bool DestroyNativeWindow(WindowHandle window) = 0;
     virtual bool SetTitle(WindowHandle window, const std::wstring& title) = 0;
     virtual std::int32_t GetLong(WindowHandle window, int index) = 0;
@@ -45,6 +48,29 @@ public:
     virtual bool Show(WindowHandle window, int command) = 0;
     virtual bool Update(WindowHandle window) = 0;
     virtual bool IsVisible(WindowHandle window) = 0;
+    virtual WindowRect GetClientRect(WindowHandle window) = 0;
+    // SystemParametersInfoW with SPI_GETWORKAREA: the screen without the
+    // task bar and docks.
+    virtual WindowRect GetWorkArea() = 0;
+    // The screen position of the client point; false for an unknown window.
+    virtual bool ClientToScreen(WindowHandle window, WindowPoint& point) = 0;
+    // RedrawWindow; with RDW_UPDATENOW the window has painted the area (its
+    // WM_PAINT has run) and the pixels are on screen when the call returns.
+    // A null rectangle is the whole client area.
+    virtual bool RedrawWindow(WindowHandle window, const WindowRect* area,
+                              std::uint32_t flags) = 0;
+    virtual bool SetForeground(WindowHandle window) = 0;
+    virtual bool ReleaseMouseCapture() = 0;
+    // _TrackMouseEvent: WM_MOUSEHOVER after the mouse rested hoverTime
+    // milliseconds in the window, WM_MOUSELEAVE when it left it; each is
+    // delivered once per request.
+    virtual bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) = 0;
+    // LoadCursorW with no module and a standard cursor id; SetCursor returns
+    // the previous cursor.
+    virtual CursorHandle LoadStandardCursor(int id) = 0;
+    virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
+    // GetKeyState: the high bit is set while the key is down.
+    virtual std::int16_t GetKeyState(int virtualKey) = 0;
 
     // Queues a message for the main thread's loop; safe from any thread.
     virtual bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) = 0;
@@ -61,6 +87,9 @@ public:
     // the exit code of the quit message.
     virtual int RunMessageLoop(CMessageFilter* filter) = 0;
 
+    // MessageBoxW: modal to the owner; MB_OK or MB_YESNO with MB_DEFBUTTON2
+    // for No as the default; returns IDOK, IDYES or IDNO. Messages posted
+    // meanwhile are dispatched while the box is open.
     virtual int ShowMessageBox(WindowHandle owner, const std::wstring& text,
                                const std::wstring& caption, std::uint32_t type) = 0;
 };

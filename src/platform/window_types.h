@@ -29,6 +29,20 @@ struct WindowRect {
     std::int32_t bottom = 0;
 };
 
+struct WindowSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Whether the point lies in the rectangle: left <= x < right, top <= y < bottom.
+inline bool PointInRect(const WindowRect& rect, const WindowPoint& point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
+struct CursorHandleTag;
+using CursorHandle = CursorHandleTag*;
+
 // One queued message as the message loop hands it to its filter.
 struct WindowMessage {
     WindowHandle hwnd = nullptr;
@@ -70,8 +84,90 @@ public:
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSEHOVER 0x02A1
 #define WM_MOUSELEAVE 0x02A3
+#define WM_NCCREATE 0x0081
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_KEYFIRST 0x0100
+#define WM_KEYLAST 0x0109
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSELAST 0x020E
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MOUSEWHEEL 0x020A
+#define WM_COMMAND 0x0111
 #define WM_USER 0x0400
 #endif
+
+// Mouse messages carry the key-state word in wParam and the client point in
+// lParam: x in the low 16 bits, y in the high 16 bits.
+// Offers a queued message to a hosted control (the class libraries' value;
+// the system headers do not define it).
+inline constexpr MessageId kForwardMessage = 0x037F;  // WM_FORWARDMSG
+
+inline LParam MakePointLParam(int x, int y) {
+    return static_cast<LParam>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(x & 0xFFFF));
+}
+
+#ifndef MK_LBUTTON
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#endif
+
+#ifndef VK_CONTROL
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_CONTROL 0x11
+#define VK_DELETE 0x2E
+#endif
+
+// System commands of WM_SYSCOMMAND: a move started with the mouse
+// (0xF010 plus the hit-test area: 1 the client area, 2 the caption).
+#ifndef SC_MOVE
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_CLOSE 0xF060
+#endif
+inline constexpr WParam kMoveByMouse = 0xF011;
+inline constexpr WParam kMoveByCaption = 0xF012;
+
+// _TrackMouseEvent flags.
+#ifndef TME_HOVER
+#define TME_HOVER 0x00000001
+#define TME_LEAVE 0x00000002
+#endif
+
+// Standard cursors of LoadCursorW with no module.
+inline constexpr int kCursorArrow = 32512;  // IDC_ARROW
+inline constexpr int kCursorHand = 32649;   // IDC_HAND
+
+// RedrawWindow flags.
+#ifndef RDW_INVALIDATE
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_UPDATENOW 0x0100
+#endif
+
+// SetLayeredWindowAttributes and UpdateLayeredWindow flags.
+#ifndef LWA_COLORKEY
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+#define ULW_COLORKEY 0x00000001
+#define ULW_ALPHA 0x00000002
+#endif
+
+// Colours as 0x00BBGGRR, the layout of a Windows COLORREF.
+using ColorRef = std::uint32_t;
+inline constexpr ColorRef MakeColorRef(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return static_cast<ColorRef>(red) | (static_cast<ColorRef>(green) << 8) |
+           (static_cast<ColorRef>(blue) << 16);
+}
+// The transparent colour of every skinned bitmap and of the colour-keyed
+// login window.
+inline constexpr ColorRef kKeyColor = MakeColorRef(255, 128, 255);
 
 #ifndef WS_POPUP
 #define WS_OVERLAPPED 0x00000000L

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "net/code_page.h"
+#include "base/code_page.h"
 #include "platform/registry.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "net/code_page.h"
-#include "net/text_helpers.h"
+#include "base/code_page.h"
+#include "base/text_helpers.h"
 #include "telemetry/disk_serial.h"
 #include "telemetry/hardware_probe.h"
 #include "telemetry/mac_address_text.h"

@@ -3,9 +3,9 @@
 #include "app/app_version.h"
 #include "app/build_settings.h"
 #include "app/global_module.h"
-#include "app/local_time.h"
+#include "base/local_time.h"
 #include "app/settings_keys.h"
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 #include "telemetry/machine_fingerprint.h"
 #include "telemetry/netbar_detection.h"
 

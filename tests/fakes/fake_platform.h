@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/fake_browser.h"
+#include "fakes/fake_graphics.h"
 #include "fakes/fake_http_client.h"
 #include "fakes/fake_machine.h"
 #include "fakes/fake_window_system.h"
@@ -171,6 +173,8 @@ struct FakePlatform {
     FakeOsVersion os;
     FakeMd5 md5;
     FakeImageCodec images;
+    FakeGraphics graphics;
+    FakeBrowserFactory browsers;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

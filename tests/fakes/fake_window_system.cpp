@@ -13,7 +13,8 @@ WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                   const std::wstring& className,
                                                   const std::wstring& title, std::uint32_t style,
                                                   int x, int y, int width, int height,
-                                                  InstanceHandle) {
+                                                  WindowHandle parent, InstanceHandle,
+                                                  void* creationParameter) {
     const auto found = classes.find(className);
     if (failCreation || found == classes.end()) {
         return nullptr;
@@ -25,9 +26,13 @@ WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     window->style = style;
     window->exStyle = exStyle;
     window->x = x, window->y = y, window->width = width, window->height = height;
+    window->parent = parent;
     auto handle = reinterpret_cast<WindowHandle>(window.get());
+    platform::WindowProcedure procedure = window->procedure;
     m_windows[handle] = std::move(window);
     log.push_back("create");
+    procedure(handle, WM_NCCREATE, 0, reinterpret_cast<LParam>(creationParameter));
+    procedure(handle, WM_CREATE, 0, reinterpret_cast<LParam>(creationParameter));
     return handle;
 }
 
@@ -110,6 +115,7 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     }
     const bool was = native->visible;
     native->visible = command != SW_HIDE;
+    native->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     native->everVisible = native->everVisible || native->visible;
     log.push_back("show " + std::to_string(command));
     return was;
@@ -220,4 +226,67 @@ std::size_t FakeWindowSystem::DropPendingWork() {
     const std::size_t count = m_work.size();
     m_work.clear();
     return count;
+}
+
+WindowRect FakeWindowSystem::GetClientRect(WindowHandle window) {
+    Window* native = Find(window);
+    return native == nullptr ? WindowRect{} : WindowRect{0, 0, native->width, native->height};
+}
+
+bool FakeWindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    point.x += native->x;
+    point.y += native->y;
+    return true;
+}
+
+bool FakeWindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
+                                    std::uint32_t flags) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    std::string entry = area == nullptr ? std::string("all")
+                                        : std::to_string(area->left) + "," +
+                                              std::to_string(area->top) + "," +
+                                              std::to_string(area->right - area->left) + "," +
+                                              std::to_string(area->bottom - area->top);
+    redraws.push_back(entry + " " + std::to_string(flags));
+    return true;
+}
+
+bool FakeWindowSystem::SetForeground(WindowHandle window) {
+    log.push_back("foreground");
+    return Find(window) != nullptr;
+}
+
+bool FakeWindowSystem::ReleaseMouseCapture() {
+    log.push_back("release capture");
+    return true;
+}
+
+bool FakeWindowSystem::TrackMouse(WindowHandle window, std::uint32_t flags, int) {
+    trackRequests.emplace_back(window, flags);
+    return true;
+}
+
+CursorHandle FakeWindowSystem::LoadStandardCursor(int id) {
+    return CursorFor(id);
+}
+
+CursorHandle FakeWindowSystem::SetCursor(CursorHandle cursor) {
+    CursorHandle previous = currentCursor;
+    currentCursor = cursor;
+    return previous;
+}
+
+std::int16_t FakeWindowSystem::GetKeyState(int virtualKey) {
+    for (int key : keysDown) {
+        if (key == virtualKey) {
+            return static_cast<std::int16_t>(0x8000);
+        }
+    }
+    return 0;
 }

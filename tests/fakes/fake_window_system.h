@@ -23,7 +23,9 @@ public:
         std::uint32_t style = 0;
         std::uint32_t exStyle = 0;
         int x = 0, y = 0, width = 0, height = 0;
+        WindowHandle parent = nullptr;
         bool visible = false;
+        bool minimized = false;
         bool everVisible = false;
         bool destroyed = false;
     };
@@ -33,7 +35,8 @@ public:
     bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
     WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
                                     const std::wstring& title, std::uint32_t style, int x, int y,
-                                    int width, int height, InstanceHandle instance) override;
+                                    int width, int height, WindowHandle parent,
+                                    InstanceHandle instance, void* creationParameter) override;
     bool DestroyNativeWindow(WindowHandle window) override;
     bool SetTitle(WindowHandle window, const std::wstring& title) override;
     std::int32_t GetLong(WindowHandle window, int index) override;
@@ -43,6 +46,16 @@ public:
     bool Show(WindowHandle window, int command) override;
     bool Update(WindowHandle window) override;
     bool IsVisible(WindowHandle window) override;
+    WindowRect GetClientRect(WindowHandle window) override;
+    WindowRect GetWorkArea() override { return workArea; }
+    bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
+    bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
+    bool SetForeground(WindowHandle window) override;
+    bool ReleaseMouseCapture() override;
+    bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    CursorHandle LoadStandardCursor(int id) override;
+    CursorHandle SetCursor(CursorHandle cursor) override;
+    std::int16_t GetKeyState(int virtualKey) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -74,6 +87,17 @@ public:
     // other threads (download workers) before the loop gives up.
     std::chrono::milliseconds waitForPosts{0};
     bool failCreation = false;
+    WindowRect workArea{0, 0, 1920, 1040};
+    // Virtual keys reported as held down by GetKeyState.
+    std::vector<int> keysDown;
+    CursorHandle currentCursor = nullptr;
+    // Redraws as "x,y,w,h flags" (the whole client area as "all").
+    std::vector<std::string> redraws;
+    std::vector<std::pair<WindowHandle, std::uint32_t>> trackRequests;
+    // The cursor handle LoadStandardCursor gives for a standard cursor id.
+    static CursorHandle CursorFor(int id) {
+        return reinterpret_cast<CursorHandle>(static_cast<std::intptr_t>(id));
+    }
     std::map<std::wstring, platform::WindowClassInfo> classes;
 
 private:

@@ -11,7 +11,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/posix_file_system.h"

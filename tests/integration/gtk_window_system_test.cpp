@@ -32,7 +32,7 @@ protected:
         info.procedure = &RecordingProcedure;
         info.className = L"XqVantel";
         ASSERT_TRUE(windows.RegisterSharedClass(info));
-        window = windows.CreateNativeWindow(0, L"XqVantel", L"t", WS_POPUP, 0, 0, 10, 10, nullptr);
+        window = windows.CreateNativeWindow(0, L"XqVantel", L"t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
     }
 

@@ -13,7 +13,7 @@
 #include "app/build_settings.h"
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/gtk/legacy_text_codec.h"
 #include "platform/gtk/linux_machine_parts.h"
 #include "telemetry/machine_fingerprint.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "integration/temp_folder.h"
-#include "net/app_paths.h"
+#include "app/app_paths.h"
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "fakes/fake_platform.h"
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "net/http_downloader.h"
-#include "net/thread_registry.h"
+#include "base/thread_registry.h"
 
 namespace {
 

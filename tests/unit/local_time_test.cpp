@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/local_time.h"
+#include "base/local_time.h"
 
 namespace {
 

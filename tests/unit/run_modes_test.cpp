@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/global_module.h"
-#include "app/private_messages.h"
+#include "ui/windows/private_messages.h"
 #include "fakes/fake_platform.h"
 
 namespace {

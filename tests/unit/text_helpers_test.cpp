@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
-#include "net/thread_holder.h"
-#include "net/thread_registry.h"
-#include "net/wake_event.h"
+#include "base/thread_holder.h"
+#include "base/thread_registry.h"
+#include "base/wake_event.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "app/global_module.h"
-#include "app/private_messages.h"
+#include "ui/windows/private_messages.h"
 #include "fakes/fake_platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/random_guid_source.h"

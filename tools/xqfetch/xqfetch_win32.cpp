@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/wininet_http_client.h"
 #include "xqfetch.h"

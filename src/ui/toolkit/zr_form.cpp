@@ -14,7 +14,8 @@ bool CZRForm::Create(const std::wstring& className, const std::wstring& windowNa
     }
     // Form rectangles start at 0, 0, so right and bottom are the size.
     m_hWnd = m_windows.CreateNativeWindow(0, className, windowName, WS_POPUP, m_bounds.left,
-                                          m_bounds.top, m_bounds.right, m_bounds.bottom, instance);
+                                          m_bounds.top, m_bounds.right, m_bounds.bottom, nullptr,
+                                          instance, nullptr);
     if (m_hWnd != nullptr) {
         m_windows.SetTitle(m_hWnd, kFormWindowText);
     }

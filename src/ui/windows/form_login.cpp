@@ -1,6 +1,6 @@
 #include "ui/windows/form_login.h"
 
-#include "app/private_messages.h"
+#include "ui/windows/private_messages.h"
 
 CFormLogin::CFormLogin(platform::IWindowSystem& windows) : CZRForm(windows) {}
 

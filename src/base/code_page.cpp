@@ -1,4 +1,4 @@
-#include "net/code_page.h"
+#include "base/code_page.h"
 
 bool WideToAnsi(platform::ITextCodec& codec, const wchar_t* text, std::string& out) {
     if (text == nullptr) {

@@ -1,4 +1,4 @@
-#include "net/wake_event.h"
+#include "base/wake_event.h"
 
 void CWakeEvent::Set() {
     {

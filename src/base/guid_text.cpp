@@ -1,4 +1,4 @@
-#include "net/guid_text.h"
+#include "base/guid_text.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <climits>
 #include <cwctype>

@@ -1,4 +1,4 @@
-#include "net/thread_registry.h"
+#include "base/thread_registry.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "net/app_paths.h"
+#include "app/app_paths.h"
 
-#include "net/text_helpers.h"
+#include "base/text_helpers.h"
 
 using platform::kPathSeparator;
 

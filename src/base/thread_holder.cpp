@@ -1,10 +1,10 @@
-#include "net/thread_holder.h"
+#include "base/thread_holder.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 
-#include "net/thread_registry.h"
+#include "base/thread_registry.h"
 
 struct CThreadHolder::Shared {
     std::mutex endLock;
