@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "app/app_version.h"
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "app/global_module.h"
 #include "base/local_time.h"
 #include "app/settings_keys.h"

@@ -1,7 +1,7 @@
 #include "telemetry/statistics_reporter.h"
 
 #include "app/app_version.h"
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "app/global_module.h"
 #include "base/local_time.h"
 #include "app/settings_keys.h"

@@ -10,7 +10,7 @@
 
 #include <thread>
 
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
 #include "base/text_helpers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "app/global_module.h"
 #include "fakes/fake_platform.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/win32/win32_machine_parts.h"
 #else
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "platform/gtk/legacy_text_codec.h"
 #include "platform/gtk/linux_machine_parts.h"
 #include "platform/gtk/utf8.h"

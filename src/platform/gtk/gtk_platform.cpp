@@ -1,6 +1,6 @@
 // The Linux platform of the process.
 
-#include "app/build_settings.h"
+#include "base/build_settings.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"

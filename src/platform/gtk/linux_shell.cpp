@@ -2,7 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <glib.h>
+#include <gio/gio.h>
 
 #include <string>
 
@@ -67,13 +67,13 @@ bool WindowManagerAnswers(Display* display, Window root) {
 }  // namespace
 
 void CLinuxShell::OpenUrlInBrowser(const std::wstring& url) {
+    // The desktop's default handler for the address's scheme (mimeapps.list),
+    // as gtk_show_uri does; no helper program such as xdg-open is needed.
     const std::string address = EncodeUtf8(url);
-    gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(address.c_str()), nullptr};
-    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the child itself.
-    g_spawn_async(nullptr, argv, nullptr,
-                  static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                           G_SPAWN_STDERR_TO_DEV_NULL),
-                  nullptr, nullptr, nullptr, nullptr);
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+        g_clear_error(&error);
+    }
 }
 
 bool CLinuxShell::ToggleDesktop() {

@@ -1,10 +1,59 @@
 #include "ui/toolkit/zr_form.h"
 
-CZRForm::CZRForm(platform::IWindowSystem& windows) : m_windows(windows) {}
+CZRForm::CZRForm(platform::Platform& platform) : CZRBaseControl(platform) {}
 
-// The window is not destroyed here: its lifetime is the owner's business.
+// The controls are members of the concrete form and the window's lifetime is
+// the owner's business, so neither is destroyed here.
 CZRForm::~CZRForm() {
+    m_controls.clear();
     m_hWnd = nullptr;
+}
+
+bool CZRForm::OnLButtonDown(WParam, WindowPoint) {
+    return true;
+}
+
+bool CZRForm::OnMouseMove(WParam keys, WindowPoint point) {
+    TrackMouse();
+    // Every control the mouse is not over gets the move too, so a button the
+    // mouse has left returns to its normal look.
+    for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
+        if (!PointInRect((*control)->GetBounds(), point)) {
+            (*control)->OnMouseMove(keys, point);
+        }
+    }
+    CZRBaseControl* under = ControlFromPoint(point);
+    return under != nullptr && under->OnMouseMove(keys, point);
+}
+
+void CZRForm::Draw(platform::IDeviceContext& context) {
+    for (CZRBaseControl* control : m_controls) {
+        control->Draw(context);
+    }
+}
+
+bool CZRForm::AddControl(CZRBaseControl* control) {
+    control->SetParentWnd(m_hWnd);
+    m_controls.push_back(control);
+    return true;
+}
+
+bool CZRForm::OnMouseLeave(WParam keys, WindowPoint point) {
+    m_tracking = true;
+    OnMouseMove(keys, point);
+    m_tracking = false;
+    return true;
+}
+
+bool CZRForm::OnMouseHover(WParam, WindowPoint) {
+    return true;
+}
+
+void CZRForm::TrackMouse() {
+    if (!m_tracking) {
+        m_platform.windows.TrackMouse(m_hWnd, TME_HOVER | TME_LEAVE, kHoverTime);
+        m_tracking = true;
+    }
 }
 
 bool CZRForm::Create(const std::wstring& className, const std::wstring& windowName,
@@ -13,28 +62,77 @@ bool CZRForm::Create(const std::wstring& className, const std::wstring& windowNa
         return true;
     }
     // Form rectangles start at 0, 0, so right and bottom are the size.
-    m_hWnd = m_windows.CreateNativeWindow(0, className, windowName, WS_POPUP, m_bounds.left,
-                                          m_bounds.top, m_bounds.right, m_bounds.bottom, nullptr,
-                                          instance, nullptr);
+    m_hWnd = m_platform.windows.CreateNativeWindow(0, className, windowName, WS_POPUP,
+                                                   m_bounds.left, m_bounds.top, m_bounds.right,
+                                                   m_bounds.bottom, nullptr, instance, nullptr);
     if (m_hWnd != nullptr) {
-        m_windows.SetTitle(m_hWnd, kFormWindowText);
+        m_platform.windows.SetTitle(m_hWnd, kFormWindowText);
     }
     return m_hWnd != nullptr;
 }
 
+WindowPoint CZRForm::CenteredPosition() {
+    const WindowRect work = m_platform.windows.GetWorkArea();
+    const WindowRect client = m_platform.windows.GetClientRect(m_hWnd);
+    return WindowPoint{(work.right - (client.right - client.left)) / 2,
+                       (work.bottom - (client.bottom - client.top)) / 2};
+}
+
+bool CZRForm::CenterAndShow(int showCommand) {
+    if (m_hWnd == nullptr) {
+        return false;
+    }
+    const WindowPoint position = CenteredPosition();
+    m_platform.windows.SetPosition(m_hWnd, InsertAfterTop(), position.x, position.y, 0, 0,
+                                   SWP_NOSIZE | SWP_SHOWWINDOW);
+    m_platform.windows.Show(m_hWnd, showCommand);
+    m_platform.windows.Update(m_hWnd);
+    return true;
+}
+
 bool CZRForm::Close() {
     if (m_hWnd != nullptr) {
-        m_windows.DestroyNativeWindow(m_hWnd);
+        m_platform.windows.DestroyNativeWindow(m_hWnd);
     }
     return true;
 }
 
-LResult CZRForm::WindowProc(WindowHandle, MessageId message, WParam, LParam) {
+WindowPoint CZRForm::PointFromLParam(LParam lParam) {
+    const auto bits = static_cast<std::uint32_t>(lParam);
+    return WindowPoint{static_cast<std::int32_t>(bits & 0xFFFF),
+                       static_cast<std::int32_t>((bits >> 16) & 0xFFFF)};
+}
+
+LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wParam,
+                            LParam lParam) {
+    const WindowPoint point = PointFromLParam(lParam);
     switch (message) {
+        case WM_PAINT: {
+            auto context = m_platform.graphics.BeginPaint(window);
+            if (context) {
+                Draw(*context);
+            }
+            return 0;
+        }
         case WM_CLOSE:
             if (CanClose()) {
                 Close();
             }
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(wParam, point);
+            return 0;
+        case WM_LBUTTONDOWN:
+            OnLButtonDown(wParam, point);
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp(wParam, point);
+            return 0;
+        case WM_MOUSEHOVER:
+            OnMouseHover(wParam, point);
+            return 0;
+        case WM_MOUSELEAVE:
+            OnMouseLeave(wParam, point);
             return 0;
         default:
             return 1;
@@ -45,12 +143,22 @@ bool CZRForm::PreTranslateMessage(WindowMessage&) {
     return true;
 }
 
+CZRBaseControl* CZRForm::ControlFromPoint(WindowPoint point) const {
+    for (auto control = m_controls.rbegin(); control != m_controls.rend(); ++control) {
+        if (PointInRect((*control)->GetBounds(), point)) {
+            return *control;
+        }
+    }
+    return nullptr;
+}
+
 void CZRForm::ShowOffscreen(bool topMost) {
-    const std::int32_t exStyle = m_windows.GetLong(m_hWnd, GWL_EXSTYLE);
-    m_windows.SetLong(m_hWnd, GWL_EXSTYLE,
-                      (exStyle & ~static_cast<std::int32_t>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
-    m_windows.SetPosition(m_hWnd, topMost ? InsertAfterTopmost() : InsertAfterTop(), -2000, -2000,
-                          0, 0, SWP_SHOWWINDOW | SWP_NOSIZE);
-    m_windows.Show(m_hWnd, SW_SHOWNORMAL);
-    m_windows.Update(m_hWnd);
+    platform::IWindowSystem& windows = m_platform.windows;
+    const std::int32_t exStyle = windows.GetLong(m_hWnd, GWL_EXSTYLE);
+    windows.SetLong(m_hWnd, GWL_EXSTYLE,
+                    (exStyle & ~static_cast<std::int32_t>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
+    windows.SetPosition(m_hWnd, topMost ? InsertAfterTopmost() : InsertAfterTop(), -2000, -2000, 0,
+                        0, SWP_SHOWWINDOW | SWP_NOSIZE);
+    windows.Show(m_hWnd, SW_SHOWNORMAL);
+    windows.Update(m_hWnd);
 }

@@ -1,20 +1,35 @@
 #pragma once
-// A form: one top-level system window of the shared window class. The
-// concrete forms (skin, login and game windows) build on it.
+// A form: one top-level system window of the shared window class and an
+// ordered list of windowless controls that it paints, hit-tests and feeds
+// with mouse input. The concrete forms (skin, login and game windows) build
+// on it.
 
-#include "platform/window_system.h"
+#include <vector>
+
 #include "ui/toolkit/zr_base_control.h"
 
 class CZRForm : public CZRBaseControl {
 public:
-    explicit CZRForm(platform::IWindowSystem& windows);
+    explicit CZRForm(platform::Platform& platform);
     ~CZRForm() override;
 
+    bool OnLButtonDown(WParam keys, WindowPoint point) override;
+    bool OnMouseMove(WParam keys, WindowPoint point) override;
+    void Draw(platform::IDeviceContext& context) override;
+
+    // Gives the control this form's window and appends it: drawn after the
+    // controls before it, hit-tested before them.
+    virtual bool AddControl(CZRBaseControl* control);
+    virtual bool OnMouseLeave(WParam keys, WindowPoint point);
+    virtual bool OnMouseHover(WParam keys, WindowPoint point);
     virtual bool CanClose() { return true; }
+    // Asks for hover and leave notification unless already asked.
+    virtual void TrackMouse();
     // Creates the system window once: a popup at the form's bounds, titled
     // "Tarvolen" whatever window name is passed.
     virtual bool Create(const std::wstring& className, const std::wstring& windowName,
                         InstanceHandle instance);
+    virtual bool CenterAndShow(int showCommand);
     virtual bool Close();
     virtual WindowHandle GetHWND() const { return m_hWnd; }
     // 0 when the message was handled here, 1 when the concrete form must
@@ -23,14 +38,35 @@ public:
                                LParam lParam);
     virtual bool PreTranslateMessage(WindowMessage& message);
 
+    // The last added control whose rectangle holds the point; null if none.
+    CZRBaseControl* ControlFromPoint(WindowPoint point) const;
     // Shows the window as a tool window at -2000, -2000, out of sight, while
     // its content is prepared.
     void ShowOffscreen(bool topMost);
 
 protected:
-    platform::IWindowSystem& m_windows;
+    // The client point of a mouse message: both halves taken as unsigned, so
+    // a point left of or above the window hits no control.
+    static WindowPoint PointFromLParam(LParam lParam);
+    // The window's position for being centred on the work area (the work
+    // area's left and top are not added).
+    WindowPoint CenteredPosition();
+
     WindowHandle m_hWnd = nullptr;
+    bool m_tracking = false;
+    std::vector<CZRBaseControl*> m_controls;
 };
 
 // The caption of every form window.
 inline constexpr wchar_t kFormWindowText[] = L"Tarvolen";
+// The hover time of the forms' mouse tracking, in milliseconds.
+inline constexpr int kHoverTime = 500;
+
+// The window style of the borderless skin and login windows: caption, frame,
+// maximise box and WS_POPUP cleared, system menu and minimise box set, so
+// the window can be minimised from the taskbar.
+inline constexpr std::uint32_t kBorderlessStyleKeep = 0x7F30FF7F;
+inline constexpr std::uint32_t kBorderlessStyleSet = WS_SYSMENU | WS_MINIMIZEBOX;
+// The extended-style bits the layered forms clear.
+inline constexpr std::uint32_t kLayeredExStyleClear =
+    WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE;

@@ -1,0 +1,61 @@
+#pragma once
+// A windowless button: a label that draws a bitmap for each visual state
+// (normal, hover, pressed) from one of two bitmap sets, and changes state
+// with the mouse. Clicks are the owning form's business.
+
+#include "ui/toolkit/zr_label.h"
+
+enum ButtonState : std::int32_t {
+    STATE_NORMAL = 0,
+    STATE_HOVER = 1,
+    STATE_PRESSED = 2,
+    STATE_RELEASED = 3,
+    // Never stored: picks the bitmap of the current state again.
+    STATE_REFRESH = 4,
+};
+
+class CZRButton : public CZRLabel {
+public:
+    explicit CZRButton(platform::Platform& platform);
+
+    bool OnLButtonDown(WParam keys, WindowPoint point) override;
+    bool OnLButtonUp(WParam keys, WindowPoint point) override;
+    bool OnMouseMove(WParam keys, WindowPoint point) override;
+    void Draw(platform::IDeviceContext& context) override;
+    virtual int GetImageWidth() const { return m_imageWidth; }
+    virtual int GetImageHeight() const { return m_imageHeight; }
+
+    // Loads the normal set from the program's bitmaps; the normal bitmap is
+    // shown first and gives the image size.
+    void LoadBitmaps(InstanceHandle instance, int normalId, int hoverId, int pressedId);
+    void SetState(std::int32_t state);
+
+    // The owning form fills these directly (the alternate set of the game
+    // window's maximise button, and drawing without the key colour).
+    bool m_transparent = true;
+    bool m_useAlternate = false;
+    BitmapHandle m_altNormal = nullptr;
+    BitmapHandle m_altHover = nullptr;
+    BitmapHandle m_altPressed = nullptr;
+
+    std::int32_t GetState() const { return m_state; }
+    BitmapHandle GetCurrentBitmap() const { return m_current; }
+
+private:
+    BitmapHandle BitmapForState() const;
+    void DrawBitmap(platform::IDeviceContext& context);
+    void DrawCaption(platform::IDeviceContext& context);
+
+    std::int32_t m_state = STATE_NORMAL;
+    int m_imageWidth = 0;
+    int m_imageHeight = 0;
+    int m_edge = 0;
+    int m_padLeft = 0;
+    int m_padTop = 0;
+    int m_padRight = 0;
+    int m_padBottom = 0;
+    BitmapHandle m_current = nullptr;
+    BitmapHandle m_normal = nullptr;
+    BitmapHandle m_hover = nullptr;
+    BitmapHandle m_pressed = nullptr;
+};

@@ -1,0 +1,126 @@
+#include "ui/windows/form_back.h"
+
+#include "resource_ids.h"
+#include "ui/toolkit/png_image.h"
+#include "ui/windows/form_login.h"
+#include "ui/windows/private_messages.h"
+
+namespace {
+
+// The blend of the skin picture and of the layered window: source over,
+// constant alpha 255, per-pixel alpha.
+constexpr platform::BlendFunction kSkinBlend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+}  // namespace
+
+CFormBack::CFormBack(platform::Platform& platform, IWindowHost& host)
+    : CZRForm(platform), m_host(host) {}
+
+bool CFormBack::Initialize() {
+    Create(m_host.WindowClassName(), m_host.WindowTitle(), m_host.Instance());
+    platform::IWindowSystem& windows = m_platform.windows;
+    const auto style = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_STYLE));
+    windows.SetLong(m_hWnd, GWL_STYLE,
+                    static_cast<std::int32_t>((style & kBorderlessStyleKeep) | kBorderlessStyleSet));
+    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
+    exStyle = (exStyle & ~kLayeredExStyleClear) | WS_EX_LAYERED;
+    if (m_host.TopMost() == 1) {
+        exStyle |= WS_EX_TOPMOST;
+    }
+    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    UpdateSkin();
+    return true;
+}
+
+void CFormBack::UpdateSkin() {
+    const WindowSize size{m_bounds.right - m_bounds.left, m_bounds.bottom - m_bounds.top};
+    platform::IGraphics& graphics = m_platform.graphics;
+    auto windowContext = graphics.GetWindowContext(m_hWnd);
+    if (!windowContext) {
+        return;
+    }
+    auto memory = graphics.CreateMemoryContext(windowContext.get());
+    if (!memory) {
+        return;
+    }
+    BitmapHandle canvas = graphics.CreateCompatibleBitmap(*windowContext, size.width, size.height);
+    BitmapHandle previous = memory->SelectBitmap(canvas);
+    // Without the artwork the bitmap stays empty: a fully transparent window.
+    DrawPngResource(IDR_LOGIN_SKIN, *memory);
+    // The window stands at the screen's top-left corner until it is moved.
+    const WindowPoint origin{0, 0};
+    graphics.UpdateLayeredWindow(m_hWnd, &origin, size, *memory, WindowPoint{0, 0}, kSkinBlend);
+    memory->SelectBitmap(previous);
+    graphics.DeleteBitmap(canvas);
+}
+
+bool CFormBack::DrawPngResource(int resourceId, platform::IDeviceContext& context) {
+    platform::PixelImage image;
+    if (!LoadPremultipliedPng(m_platform.resources, m_platform.images, resourceId, image)) {
+        return false;
+    }
+    platform::IGraphics& graphics = m_platform.graphics;
+    BitmapHandle bitmap = graphics.CreateAlphaBitmap(image);
+    if (bitmap == nullptr) {
+        return false;
+    }
+    auto source = graphics.CreateMemoryContext(&context);
+    if (source) {
+        BitmapHandle previous = source->SelectBitmap(bitmap);
+        context.AlphaBlend(0, 0, image.width, image.height, *source, 0, 0, image.width,
+                           image.height, kSkinBlend);
+        source->SelectBitmap(previous);
+    }
+    graphics.DeleteBitmap(bitmap);
+    return true;
+}
+
+void CFormBack::AlignLoginWindow(std::uint32_t flags) {
+    WindowPoint origin{0, 0};
+    m_platform.windows.ClientToScreen(m_hWnd, origin);
+    m_platform.windows.SetPosition(m_host.LoginWindow().GetHWND(), InsertAfterTop(), origin.x,
+                                   origin.y, 0, 0, flags);
+}
+
+LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wParam,
+                              LParam lParam) {
+    platform::IWindowSystem& windows = m_platform.windows;
+    switch (message) {
+        case WM_DESTROY:
+            windows.PostQuit(0);
+            return 0;
+        case WM_MOVE:
+        case WM_ACTIVATE:
+            AlignLoginWindow(SWP_NOSIZE | SWP_NOACTIVATE);
+            return 0;
+        case WM_CLOSE:
+            return windows.Send(m_host.LoginWindow().GetHWND(), WM_CONFIRM_QUIT, 0, 0);
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            AlignLoginWindow(SWP_NOSIZE);
+            windows.ReleaseMouseCapture();
+            windows.Send(m_hWnd, WM_SYSCOMMAND, kMoveByCaption, 0);
+            return 0;
+        default:
+            return windows.DefaultProcedure(window, message, wParam, lParam);
+    }
+}
+
+void CFormBack::ShowSkinWindow(bool keepPosition) {
+    platform::IWindowSystem& windows = m_platform.windows;
+    const bool topMost = m_host.TopMost() == 1;
+    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
+    exStyle = (exStyle & ~static_cast<std::uint32_t>(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW;
+    if (topMost) {
+        exStyle |= WS_EX_TOPMOST;
+    }
+    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    const WindowPoint position = CenteredPosition();
+    std::uint32_t flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW;
+    if (keepPosition) {
+        flags |= SWP_NOMOVE;
+    }
+    windows.SetPosition(m_hWnd, topMost ? InsertAfterTopmost() : InsertAfterTop(), position.x,
+                        position.y, 0, 0, flags);
+    windows.Show(m_hWnd, SW_SHOWNORMAL);
+}
