@@ -1,7 +1,7 @@
 #include "app/global_module.h"
 
-#include "ui/windows/private_messages.h"
 #include "resource_ids.h"
+#include "ui/windows/private_messages.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ CGlobalModule* g_routingModule = nullptr;
 }  // namespace
 
 CGlobalModule::CGlobalModule(platform::Platform& platform)
-    : loginWindow(platform.windows),
+    : backWindow(platform, *this),
+      loginWindow(platform, *this),
       statistics(*this),
       m_platform(platform),
       m_paths(platform.system, platform.files),
@@ -48,10 +49,18 @@ LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId mess
 
 LResult CGlobalModule::MainWindowProc(WindowHandle window, MessageId message, WParam wParam,
                                       LParam lParam) {
+    if (message == WM_ENTER_GAME) {
+        // The game window takes the address from here; until it exists the
+        // request is taken and the login screen stays.
+        return 0;
+    }
     // A form's handle is known only once its Create has returned; messages
     // sent during creation fall through to the default procedure.
     if (window != nullptr && window == loginWindow.GetHWND()) {
         return loginWindow.WindowProc(window, message, wParam, lParam);
+    }
+    if (window != nullptr && window == backWindow.GetHWND()) {
+        return backWindow.WindowProc(window, message, wParam, lParam);
     }
     return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
 }
@@ -84,4 +93,13 @@ int CGlobalModule::RunEntry(InstanceHandle moduleInstance) {
     const int result = Run();
     m_platform.windows.UninitializeUiThread();
     return result;
+}
+
+void CGlobalModule::ReportActive() {
+    statistics.ReportActive();
+}
+
+void CGlobalModule::WriteSetting(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& value) {
+    m_settings.WriteIniString(section, key, value, L"");
 }

@@ -7,13 +7,15 @@
 
 #include <memory>
 
-#include "app/settings_store.h"
 #include "app/app_paths.h"
+#include "app/settings_store.h"
 #include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/platform.h"
 #include "telemetry/statistics_reporter.h"
+#include "ui/windows/form_back.h"
 #include "ui/windows/form_login.h"
+#include "ui/windows/window_host.h"
 
 // Task ids that the download callback tells apart.
 inline constexpr std::int32_t kVersionFileTask = 0;
@@ -22,7 +24,7 @@ inline constexpr std::int32_t kInstallReportTask = 3;
 inline constexpr std::int32_t kUninstallReportTask = 4;
 inline constexpr std::int32_t kReportTask = 5;  // the active and URL-skip reports
 
-class CGlobalModule : public CMessageFilter {
+class CGlobalModule : public CMessageFilter, public IWindowHost {
 public:
     // Reads the settings, writes a missing install time, counts the run and
     // composes the login address.
@@ -44,21 +46,21 @@ public:
     bool CommandLineHas(const std::wstring& switchText);
     // The run counter of this start, counted at most once per process.
     int GetRunCount();
-    std::wstring GetLoginUrl() const { return loginUrl; }
+    std::wstring GetLoginUrl() const override { return loginUrl; }
     // The payment page for the game server and player name seen so far.
-    std::wstring GetPayUrl() const;
+    std::wstring GetPayUrl() const override;
     std::wstring GetRefer() const { return refer; }
     std::wstring GetUid() const { return uid; }
-    bool IsActivated();
-    void MarkActivated();
+    bool IsActivated() override;
+    void MarkActivated() override;
     // Starts the companion program from the per-user data folder when it is
     // there; not waited for.
     void LaunchIconAnimate();
     // Passes the first URL skip of the process on to the statistics.
-    void ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second);
+    void ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) override;
 
     // Queues the remote version file; only the first call of a process acts.
-    void StartUpdateCheck();
+    void StartUpdateCheck() override;
     void StartPackageDownload();
     // The callback of every task the module and its reporter queue; acts on
     // DOWNLOAD_FINISHED only. Runs on a download worker.
@@ -87,6 +89,20 @@ public:
     InstanceHandle instance = nullptr;
     std::wstring title;
     std::wstring windowClassName;
+    // What the windows read and write of the module.
+    const std::wstring& WindowClassName() const override { return windowClassName; }
+    const std::wstring& WindowTitle() const override { return title; }
+    InstanceHandle Instance() const override { return instance; }
+    int TopMost() const override { return topMost; }
+    CFormBack& BackWindow() override { return backWindow; }
+    CFormLogin& LoginWindow() override { return loginWindow; }
+    void SetUserName(const std::wstring& name) override { userName = name; }
+    void SetGameServer(const std::wstring& server) override { gameServer = server; }
+    void ReportActive() override;
+    void WriteSetting(const std::wstring& section, const std::wstring& key,
+                      const std::wstring& value) override;
+
+    CFormBack backWindow;
     CFormLogin loginWindow;
     std::unique_ptr<CHttpDownloader> downloader;
     CStatisticsReporter statistics;

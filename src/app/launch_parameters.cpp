@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "app/app_version.h"
-#include "base/build_settings.h"
 #include "app/global_module.h"
-#include "base/local_time.h"
 #include "app/settings_keys.h"
+#include "base/build_settings.h"
+#include "base/local_time.h"
 #include "base/text_helpers.h"
 
 namespace {

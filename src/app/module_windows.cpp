@@ -16,9 +16,11 @@ void CGlobalModule::ShowUpgradeNotice(const std::wstring& version) {
 
 void CGlobalModule::HideMainWindows() {
     m_platform.windows.Show(loginWindow.GetHWND(), SW_HIDE);
+    m_platform.windows.Show(backWindow.GetHWND(), SW_HIDE);
 }
 
 void CGlobalModule::ShowMainWindows() {
+    m_platform.windows.Show(backWindow.GetHWND(), SW_SHOWNA);
     m_platform.windows.Show(loginWindow.GetHWND(), SW_SHOWNA);
 }
 

@@ -45,8 +45,11 @@ int CGlobalModule::Run() {
         windows.Post(loginWindow.GetHWND(), WM_QUIT_APP, 0, 0);
     } else {
         loginWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
-        loginWindow.Initialize(windowClassName, title, instance);
+        loginWindow.Initialize();
         loginWindow.ShowOffscreen(topMost == 1);
+        backWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
+        backWindow.Initialize();
+        backWindow.ShowOffscreen(topMost == 1);
         LaunchIconAnimate();
     }
     return windows.RunMessageLoop(this);

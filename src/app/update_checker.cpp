@@ -4,8 +4,8 @@
 
 #include "app/app_version.h"
 #include "app/global_module.h"
-#include "ui/windows/private_messages.h"
 #include "app/upgrade_range.h"
+#include "ui/windows/private_messages.h"
 
 namespace {
 

@@ -57,8 +57,7 @@ public:
     // RedrawWindow; with RDW_UPDATENOW the window has painted the area (its
     // WM_PAINT has run) and the pixels are on screen when the call returns.
     // A null rectangle is the whole client area.
-    virtual bool RedrawWindow(WindowHandle window, const WindowRect* area,
-                              std::uint32_t flags) = 0;
+    virtual bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) = 0;
     virtual bool SetForeground(WindowHandle window) = 0;
     virtual bool ReleaseMouseCapture() = 0;
     // _TrackMouseEvent: WM_MOUSEHOVER after the mouse rested hoverTime

@@ -10,8 +10,8 @@
 
 class FakeBrowserEngine : public platform::IBrowserEngine {
 public:
-    WindowHandle Create(const std::wstring& initialUrl, const WindowRect& rect,
-                        WindowHandle parent, platform::IBrowserEvents& events) override;
+    WindowHandle Create(const std::wstring& initialUrl, const WindowRect& rect, WindowHandle parent,
+                        platform::IBrowserEvents& events) override;
     bool IsReachable() override { return reachable && m_events != nullptr; }
     bool Navigate(const std::wstring& url) override;
     void SetSilent() override { log.push_back(L"silent"); }

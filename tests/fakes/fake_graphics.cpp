@@ -109,9 +109,9 @@ bool FakeDeviceContext::StretchBlt(int x, int y, int width, int height, IDeviceC
     return true;
 }
 
-bool FakeDeviceContext::TransparentBlt(int x, int y, int width, int height,
-                                       IDeviceContext& source, int sourceX, int sourceY,
-                                       int sourceWidth, int sourceHeight, ColorRef transparent) {
+bool FakeDeviceContext::TransparentBlt(int x, int y, int width, int height, IDeviceContext& source,
+                                       int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                                       ColorRef transparent) {
     char key[16];
     std::snprintf(key, sizeof key, "%06X", transparent);
     m_graphics.log.push_back(m_name + " transparent " + Describe(source) + " from " +
@@ -206,8 +206,8 @@ FontHandle FakeGraphics::CreateFont(const platform::FontSpec& spec) {
     auto handle = reinterpret_cast<FontHandle>(font.get());
     m_fonts[handle] = std::move(font);
     ++liveFonts;
-    log.push_back("font " + std::to_string(spec.height) + " weight " +
-                  std::to_string(spec.weight) + (spec.underline ? " underline" : ""));
+    log.push_back("font " + std::to_string(spec.height) + " weight " + std::to_string(spec.weight) +
+                  (spec.underline ? " underline" : ""));
     return handle;
 }
 
@@ -222,13 +222,11 @@ bool FakeGraphics::UpdateLayeredWindow(WindowHandle, const WindowPoint* screenPo
                                        const WindowPoint&, const platform::BlendFunction&) {
     auto& fake = static_cast<FakeDeviceContext&>(source);
     const auto found = m_bitmaps.find(fake.Selected());
-    lastLayeredPicture =
-        found == m_bitmaps.end() ? platform::PixelImage() : found->second->pixels;
+    lastLayeredPicture = found == m_bitmaps.end() ? platform::PixelImage() : found->second->pixels;
     log.push_back("layered " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                  (screenPosition == nullptr
-                       ? std::string()
-                       : " at " + std::to_string(screenPosition->x) + "," +
-                             std::to_string(screenPosition->y)));
+                  (screenPosition == nullptr ? std::string()
+                                             : " at " + std::to_string(screenPosition->x) + "," +
+                                                   std::to_string(screenPosition->y)));
     return true;
 }
 

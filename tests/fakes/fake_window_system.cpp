@@ -248,11 +248,11 @@ bool FakeWindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
     if (Find(window) == nullptr) {
         return false;
     }
-    std::string entry = area == nullptr ? std::string("all")
-                                        : std::to_string(area->left) + "," +
-                                              std::to_string(area->top) + "," +
-                                              std::to_string(area->right - area->left) + "," +
-                                              std::to_string(area->bottom - area->top);
+    std::string entry = area == nullptr
+                            ? std::string("all")
+                            : std::to_string(area->left) + "," + std::to_string(area->top) + "," +
+                                  std::to_string(area->right - area->left) + "," +
+                                  std::to_string(area->bottom - area->top);
     redraws.push_back(entry + " " + std::to_string(flags));
     return true;
 }

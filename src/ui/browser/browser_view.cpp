@@ -99,8 +99,8 @@ void CBrowserView::OnDocumentComplete(platform::FrameId frame, const std::wstrin
     }
 }
 
-void CBrowserView::OnNavigateError(platform::FrameId, const std::wstring& url,
-                                   std::int32_t status, bool& cancel) {
+void CBrowserView::OnNavigateError(platform::FrameId, const std::wstring& url, std::int32_t status,
+                                   bool& cancel) {
     if (status == platform::kNavigationAborted) {
         return;
     }
@@ -115,6 +115,5 @@ void CBrowserView::OnTitleChange(const std::wstring& title) {
 }
 
 void CBrowserView::OnGetExternal(void** dispatchSlot) {
-    m_notify.Fire(WN_GET_EXTERNAL, reinterpret_cast<NotifyWParam>(dispatchSlot),
-                  Self());
+    m_notify.Fire(WN_GET_EXTERNAL, reinterpret_cast<NotifyWParam>(dispatchSlot), Self());
 }

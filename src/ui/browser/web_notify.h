@@ -56,8 +56,9 @@ public:
     template <typename T>
     void Subscribe(T* owner, void (T::*handler)(UINT, NotifyWParam, NotifyParam)) {
         m_handlers.push_back(
-            std::make_unique<CCWebNotifyEventHandler<T, void (T::*)(UINT, NotifyWParam, NotifyParam)>>(owner,
-                                                                                        handler));
+            std::make_unique<
+                CCWebNotifyEventHandler<T, void (T::*)(UINT, NotifyWParam, NotifyParam)>>(owner,
+                                                                                          handler));
     }
     // Calls every handler, first subscribed first, synchronously.
     void Fire(UINT id, NotifyWParam wparam, NotifyParam lparam) {

@@ -72,20 +72,19 @@ void CZRButton::DrawBitmap(platform::IDeviceContext& context) {
     if (edges > 0 && edges < m_imageWidth && edges < width) {
         context.TransparentBlt(m_bounds.left, m_bounds.top, m_edge, height, *memory, 0, 0, m_edge,
                                m_imageHeight, kKeyColor);
-        context.TransparentBlt(m_bounds.left + m_edge, m_bounds.top, width - edges, height,
-                               *memory, m_edge, 0, m_imageWidth - edges, m_imageHeight,
-                               kKeyColor);
+        context.TransparentBlt(m_bounds.left + m_edge, m_bounds.top, width - edges, height, *memory,
+                               m_edge, 0, m_imageWidth - edges, m_imageHeight, kKeyColor);
         context.TransparentBlt(m_bounds.right - m_edge, m_bounds.top, m_edge, height, *memory,
                                m_imageWidth - m_edge, 0, m_edge, m_imageHeight, kKeyColor);
         return;
     }
-    context.TransparentBlt(m_bounds.left, m_bounds.top, width, height, *memory, 0, 0,
-                           m_imageWidth, m_imageHeight, kKeyColor);
+    context.TransparentBlt(m_bounds.left, m_bounds.top, width, height, *memory, 0, 0, m_imageWidth,
+                           m_imageHeight, kKeyColor);
 }
 
 void CZRButton::DrawCaption(platform::IDeviceContext& context) {
-    WindowRect area{m_bounds.left + m_padLeft, m_bounds.top + m_padTop,
-                    m_bounds.right - m_padRight, m_bounds.bottom - m_padBottom};
+    WindowRect area{m_bounds.left + m_padLeft, m_bounds.top + m_padTop, m_bounds.right - m_padRight,
+                    m_bounds.bottom - m_padBottom};
     const int saved = BeginText(context);
     WindowRect measured = area;
     int height = context.DrawText(m_text, measured, DT_CALCRECT);

@@ -103,8 +103,7 @@ WindowPoint CZRForm::PointFromLParam(LParam lParam) {
                        static_cast<std::int32_t>((bits >> 16) & 0xFFFF)};
 }
 
-LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wParam,
-                            LParam lParam) {
+LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     const WindowPoint point = PointFromLParam(lParam);
     switch (message) {
         case WM_PAINT: {

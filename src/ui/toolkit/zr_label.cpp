@@ -122,8 +122,7 @@ void CZRLabel::EndText(platform::IDeviceContext& context, int saved) {
 }
 
 std::wstring CZRLabel::ShortenToFit(platform::IDeviceContext& context,
-                                    const WindowRect& measureFrom, int right,
-                                    int& height) const {
+                                    const WindowRect& measureFrom, int right, int& height) const {
     std::wstring candidate;
     const std::size_t last = m_text.empty() ? 0 : m_text.size() - 1;
     for (std::size_t n = 0; n <= last; ++n) {

@@ -20,8 +20,9 @@ bool CFormBack::Initialize() {
     Create(m_host.WindowClassName(), m_host.WindowTitle(), m_host.Instance());
     platform::IWindowSystem& windows = m_platform.windows;
     const auto style = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_STYLE));
-    windows.SetLong(m_hWnd, GWL_STYLE,
-                    static_cast<std::int32_t>((style & kBorderlessStyleKeep) | kBorderlessStyleSet));
+    windows.SetLong(
+        m_hWnd, GWL_STYLE,
+        static_cast<std::int32_t>((style & kBorderlessStyleKeep) | kBorderlessStyleSet));
     auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
     exStyle = (exStyle & ~kLayeredExStyleClear) | WS_EX_LAYERED;
     if (m_host.TopMost() == 1) {

@@ -1,20 +1,68 @@
 #pragma once
-// The login window. It carries the login page; in the report and
-// show-desktop modes it is the hidden window that receives WM_QUIT_APP.
+// The login window: a borderless, colour-keyed layered window over the skin
+// window, carrying the buttons, a retry text and the browser with the login
+// page. It watches the page's navigation (player name, game server, entering
+// the game), decides when both windows come into view, and confirms
+// quitting. In the report and show-desktop modes it is the hidden window
+// that receives WM_QUIT_APP.
 
+#include "ui/browser/browser_view.h"
+#include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_form.h"
+#include "ui/toolkit/zr_image.h"
+#include "ui/windows/window_host.h"
 
 class CFormLogin : public CZRForm {
 public:
-    explicit CFormLogin(platform::IWindowSystem& windows);
+    CFormLogin(platform::Platform& platform, IWindowHost& host);
 
-    // Creates the system window of a normal run.
-    virtual bool Initialize(const std::wstring& className, const std::wstring& windowName,
-                            InstanceHandle instance);
+    bool OnLButtonDown(WParam keys, WindowPoint point) override;
+    bool OnLButtonUp(WParam keys, WindowPoint point) override;
     LResult WindowProc(WindowHandle window, MessageId message, WParam wParam,
                        LParam lParam) override;
     bool PreTranslateMessage(WindowMessage& message) override;
+    // Builds the window, its controls and the browser and starts loading the
+    // login page; the window is not shown.
+    virtual bool Initialize();
+
+    void OnWebNotify(UINT id, NotifyWParam wparam, NotifyParam lparam);
+    std::wstring GetEnterGameUrl() const { return m_enterGameUrl; }
+    // Loads the login page again after a game window closed.
+    void ReloadAfterGame();
+
+    // Read by tests and the module.
+    bool RetryClicked() const { return m_retryClicked; }
+    const CZRLabel& RetryLabel() const { return m_retryLabel; }
+    CBrowserView& Browser() { return m_browser; }
+
+private:
+    // Brings the window into view centred on the work area (or where it is,
+    // after a retry), in the error or the normal layout.
+    void ShowLoginWindow(bool error);
+    void SetUpButton(CZRButton& button, int normalId, int hoverId, const WindowRect& bounds);
+    // The navigation events of the login page.
+    void OnBeforeNavigate();
+    void OnFirstLoadAnswered(bool error);
+    void OnDocumentComplete();
+    bool ConfirmQuit();
+
+    IWindowHost& m_host;
+    CZRImage m_background;
+    CZRButton m_btnClose;
+    CZRButton m_btnMinimize;
+    CZRButton m_btnGift;
+    CZRButton m_btnService;
+    CZRButton m_btnRecharge;
+    CZRButton m_btnForum;
+    CBrowserView m_browser;
+    CZRLabel m_retryLabel;
+    bool m_retryClicked = false;
+    std::wstring m_enterGameUrl;
+    bool m_returnedFromGame = false;
+    std::wstring m_lastUrl;
 };
 
 inline constexpr wchar_t kConfirmQuitText[] = L"此操作将退出游戏，是否继续？";
 inline constexpr wchar_t kNoticeCaption[] = L"提示";
+inline constexpr wchar_t kNetworkErrorText[] = L"检测到您的网络异常，点击这里重试！";
+inline constexpr wchar_t kCheckingNetworkText[] = L"正在检测您的网络环境，请稍后...";
