@@ -141,6 +141,7 @@ bool FakeWindowSystem::Post(WindowHandle window, MessageId message, WParam wPara
 
 LResult FakeWindowSystem::Send(WindowHandle window, MessageId message, WParam wParam,
                                LParam lParam) {
+    sent.push_back(WindowMessage{window, message, wParam, lParam});
     Window* native = Find(window);
     return native == nullptr ? 0 : native->procedure(window, message, wParam, lParam);
 }

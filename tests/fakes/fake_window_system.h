@@ -80,6 +80,7 @@ public:
 
     std::vector<std::string> log;
     std::vector<WindowMessage> dispatched;
+    std::vector<WindowMessage> sent;
     std::vector<std::wstring> messageBoxes;
     int nextMessageBoxAnswer = IDNO;
     std::function<void()> onLoopStart;

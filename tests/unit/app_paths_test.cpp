@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fakes/fake_platform.h"
 #include "app/app_paths.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

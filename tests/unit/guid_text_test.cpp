@@ -3,8 +3,8 @@
 #include <set>
 #include <thread>
 
-#include "fakes/fake_platform.h"
 #include "base/guid_text.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

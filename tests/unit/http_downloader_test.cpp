@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "net/http_downloader.h"
 #include "base/thread_registry.h"
+#include "net/http_downloader.h"
 
 namespace {
 

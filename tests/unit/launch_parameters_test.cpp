@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/build_settings.h"
 #include "app/global_module.h"
+#include "base/build_settings.h"
 #include "fakes/fake_platform.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/global_module.h"
-#include "ui/windows/private_messages.h"
 #include "fakes/fake_platform.h"
+#include "ui/windows/private_messages.h"
 
 namespace {
 

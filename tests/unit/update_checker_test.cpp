@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "app/global_module.h"
-#include "ui/windows/private_messages.h"
 #include "fakes/fake_platform.h"
+#include "ui/windows/private_messages.h"
 
 namespace {
 
