@@ -103,3 +103,13 @@ void CGlobalModule::WriteSetting(const std::wstring& section, const std::wstring
                                  const std::wstring& value) {
     m_settings.WriteIniString(section, key, value, L"");
 }
+
+std::wstring CGlobalModule::ReadSetting(const std::wstring& section, const std::wstring& key,
+                                        const std::wstring& defaultValue) {
+    return m_settings.ReadIniString(section, key, defaultValue, L"");
+}
+
+int CGlobalModule::ReadSettingInt(const std::wstring& section, const std::wstring& key,
+                                  int defaultValue) {
+    return m_settings.ReadIniInt(section, key, defaultValue, L"");
+}

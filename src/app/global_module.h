@@ -17,14 +17,7 @@
 #include "ui/windows/form_login.h"
 #include "ui/windows/window_host.h"
 
-// Task ids that the download callback tells apart.
-inline constexpr std::int32_t kVersionFileTask = 0;
-inline constexpr std::int32_t kPackageTask = 1;
-inline constexpr std::int32_t kInstallReportTask = 3;
-inline constexpr std::int32_t kUninstallReportTask = 4;
-inline constexpr std::int32_t kReportTask = 5;  // the active and URL-skip reports
-
-class CGlobalModule : public CMessageFilter, public IWindowHost {
+class CGlobalModule : public CMessageFilter, public IWindowHost, public IReportHost {
 public:
     // Reads the settings, writes a missing install time, counts the run and
     // composes the login address.
@@ -43,14 +36,14 @@ public:
     LResult MainWindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
     // Whether the whole command line contains the text (case-sensitive).
-    bool CommandLineHas(const std::wstring& switchText);
+    bool CommandLineHas(const std::wstring& switchText) override;
     // The run counter of this start, counted at most once per process.
     int GetRunCount();
     std::wstring GetLoginUrl() const override { return loginUrl; }
     // The payment page for the game server and player name seen so far.
     std::wstring GetPayUrl() const override;
-    std::wstring GetRefer() const { return refer; }
-    std::wstring GetUid() const { return uid; }
+    std::wstring GetRefer() const override { return refer; }
+    std::wstring GetUid() const override { return uid; }
     bool IsActivated() override;
     void MarkActivated() override;
     // Starts the companion program from the per-user data folder when it is
@@ -74,8 +67,17 @@ public:
     void ShowMainWindows();
     void PostToLoginWindow(MessageId message);
 
-    // The machine, for the install record.
-    platform::Platform& Machine() { return m_platform; }
+    // What the statistics reporter reads and writes of the module.
+    platform::Platform& Machine() override { return m_platform; }
+    std::wstring NewGuidString() override { return m_guids.NewGuidString(); }
+    std::wstring TemporaryFolder() override { return m_paths.GetTempFolder(); }
+    std::wstring ReadSetting(const std::wstring& section, const std::wstring& key,
+                             const std::wstring& defaultValue) override;
+    int ReadSettingInt(const std::wstring& section, const std::wstring& key,
+                       int defaultValue) override;
+    CHttpDownloader* Downloader() override { return downloader.get(); }
+    DownloadCallback ReportCallback() override { return &CGlobalModule::OnDownloadEvent; }
+    void* ReportCallbackContext() override { return this; }
 
     // The entry function's work once the platform has given it the instance:
     // prepares the main thread, loads the texts, registers the window class

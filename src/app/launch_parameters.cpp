@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
-#include "app/app_version.h"
 #include "app/global_module.h"
-#include "app/settings_keys.h"
+#include "base/app_version.h"
 #include "base/build_settings.h"
 #include "base/local_time.h"
+#include "base/settings_keys.h"
 #include "base/text_helpers.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // player, the signed package and the silent upgrader; and the completion
 // handling that ends the report-only run modes.
 
-#include "app/app_version.h"
 #include "app/global_module.h"
 #include "app/upgrade_range.h"
+#include "base/app_version.h"
 #include "ui/windows/private_messages.h"
 
 namespace {

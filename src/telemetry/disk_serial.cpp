@@ -3,15 +3,6 @@
 #include "telemetry/device_probes.h"
 #include "telemetry/kernel_disk_probes.h"
 
-bool AddDiskSerial(CHardwareProbe& probe, const std::wstring& text) {
-    if (probe.serialCount >= kMaxDiskSerials) {
-        return false;
-    }
-    probe.serials[probe.serialCount] = text.substr(0, kDiskSerialCapacity);
-    ++probe.serialCount;
-    return true;
-}
-
 bool GetDiskSerial(CHardwareProbe& probe, platform::IOsVersion& os,
                    platform::IDiskIdentification& disks, platform::IProcessorControl& processor,
                    std::wstring& out) {

@@ -1,10 +1,9 @@
 #include "telemetry/statistics_reporter.h"
 
-#include "app/app_version.h"
+#include "base/app_version.h"
 #include "base/build_settings.h"
-#include "app/global_module.h"
 #include "base/local_time.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 #include "base/text_helpers.h"
 #include "telemetry/machine_fingerprint.h"
 #include "telemetry/netbar_detection.h"
@@ -36,34 +35,33 @@ std::wstring StatisticsAddressPrefix() {
     return std::wstring(L"http://") + kStatisticsHost + L"/controller/istat.controller.php?";
 }
 
-CStatisticsReporter::CStatisticsReporter(CGlobalModule& module) : m_module(module) {}
+CStatisticsReporter::CStatisticsReporter(IReportHost& host) : m_host(host) {}
 
 void CStatisticsReporter::EnsureInstallRecord() {
     if (initialized) {
         return;
     }
     initialized = true;
-    CSettingsStore& settings = m_module.Settings();
-    installGuid = settings.ReadIniString(kSectionInstall, kKeyGuid, L"", L"");
+    installGuid = m_host.ReadSetting(kSectionInstall, kKeyGuid, L"");
     if (installGuid.empty()) {
-        installGuid = RemoveSubstring(m_module.Guids().NewGuidString(), L"-");
-        settings.WriteIniString(kSectionInstall, kKeyGuid, installGuid, L"");
+        installGuid = RemoveSubstring(m_host.NewGuidString(), L"-");
+        m_host.WriteSetting(kSectionInstall, kKeyGuid, installGuid);
     }
-    installTime = settings.ReadIniString(kSectionInstall, kKeyInstallTime, L"", L"");
+    installTime = m_host.ReadSetting(kSectionInstall, kKeyInstallTime, L"");
     if (installTime.empty()) {
-        installTime = FormatLocalTime(m_module.Machine().clock, L"%Y-%m-%d %H:%M:%S");
-        settings.WriteIniString(kSectionInstall, kKeyInstallTime, installTime, L"");
+        installTime = FormatLocalTime(m_host.Machine().clock, L"%Y-%m-%d %H:%M:%S");
+        m_host.WriteSetting(kSectionInstall, kKeyInstallTime, installTime);
     }
-    installType = settings.ReadIniInt(kSectionInstall, kKeyInstallType, kDefaultInstallType, L"");
-    startedByAutorun = m_module.CommandLineHas(L"/autorun");
-    netbarDetected = DetectNetbarSoftware(m_module.Machine()) >= 0;
-    machineUid = GetMachineUid(machineUid, m_module.Machine());
+    installType = m_host.ReadSettingInt(kSectionInstall, kKeyInstallType, kDefaultInstallType);
+    startedByAutorun = m_host.CommandLineHas(L"/autorun");
+    netbarDetected = DetectNetbarSoftware(m_host.Machine()) >= 0;
+    machineUid = GetMachineUid(machineUid, m_host.Machine());
 }
 
 std::wstring CStatisticsReporter::ReportUrlA(int eventCode) const {
     return StatisticsAddressPrefix() + L"item=0926rhf8t2&platform=Pelmor&game_id=" + kGameId +
-           L"&ext_1=" + std::to_wstring(eventCode) + L"&ext_2=" + m_module.GetRefer() + L"&ext_3=" +
-           m_module.GetUid() + L"&ext_4=" + installGuid + L"&ext_5=" + machineUid + L"&ext_6=" +
+           L"&ext_1=" + std::to_wstring(eventCode) + L"&ext_2=" + m_host.GetRefer() + L"&ext_3=" +
+           m_host.GetUid() + L"&ext_4=" + installGuid + L"&ext_5=" + machineUid + L"&ext_6=" +
            CafeCode(netbarDetected) + L"&browser_type=" + std::to_wstring(APP_VERSION);
 }
 
@@ -83,7 +81,7 @@ void CStatisticsReporter::ReportActive() {
 
 void CStatisticsReporter::ReportUninstall() {
     EnsureInstallRecord();
-    const std::wstring today = FormatLocalTime(m_module.Machine().clock, L"%Y-%m-%d");
+    const std::wstring today = FormatLocalTime(m_host.Machine().clock, L"%Y-%m-%d");
     // An empty date would be found in any text; without a date the
     // installation cannot be known to be today's.
     const int position = !today.empty() && installTime.find(today) != std::wstring::npos ? 1 : 2;
@@ -97,15 +95,15 @@ void CStatisticsReporter::ReportUrlSkip(std::wstring first, std::wstring second)
     EnsureInstallRecord();
     const std::wstring url = StatisticsAddressPrefix() +
                              L"item=ykm3lqey10&platform=Pelmor&game_id=" + kGameId + L"&position=" +
-                             machineUid + L"&ext_1=" + m_module.GetRefer() + L"&ext_2=" +
-                             m_module.GetUid() + L"&ext_3=" + CutUrlSkipText(std::move(first)) +
+                             machineUid + L"&ext_1=" + m_host.GetRefer() + L"&ext_2=" +
+                             m_host.GetUid() + L"&ext_3=" + CutUrlSkipText(std::move(first)) +
                              L"&ext_4=" + CutUrlSkipText(std::move(second)) + L"&ext_7=dts_keap";
     SendStatRequest(url, kReportTask, L"UrlSkipStat.tmp");
 }
 
 void CStatisticsReporter::SendStatRequest(const std::wstring& url, std::int32_t taskId,
                                           const std::wstring& fileName) {
-    CHttpDownloader* downloader = m_module.downloader.get();
+    CHttpDownloader* downloader = m_host.Downloader();
     if (downloader == nullptr) {
         return;
     }
@@ -114,10 +112,10 @@ void CStatisticsReporter::SendStatRequest(const std::wstring& url, std::int32_t 
     }
     CDownloadTask task;
     task.url = url;
-    task.destination = m_module.Paths().GetTempFolder() + fileName;
+    task.destination = m_host.TemporaryFolder() + fileName;
     task.retryCount = 0;
-    task.callback = &CGlobalModule::OnDownloadEvent;
-    task.callbackContext = &m_module;
+    task.callback = m_host.ReportCallback();
+    task.callbackContext = m_host.ReportCallbackContext();
     task.taskId = taskId;
     task.nameFromUrl = fileName.empty() ? 1 : 0;
     task.uniqueName = 0;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-class CGlobalModule;
+#include "telemetry/report_host.h"
 
 class CStatisticsReporter {
 public:
-    explicit CStatisticsReporter(CGlobalModule& module);
+    explicit CStatisticsReporter(IReportHost& host);
 
     // Completes the record once per process: identifier and first-run time
     // (kept in the settings file), install type, start at logon, café
@@ -38,7 +38,7 @@ private:
     // Template A filled for an event code, behind the report address.
     std::wstring ReportUrlA(int eventCode) const;
 
-    CGlobalModule& m_module;
+    IReportHost& m_host;
 };
 
 // The address every report goes to, up to and including its "?".
