@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""A game site for the login screen checks that is not the project's devsite:
+a login page in plain colours (so screenshots can be read pixel by pixel),
+an enter-game link, the statistics endpoint, and a request log.
+
+    other_site.py PORT LOG [--delay SECONDS]
+"""
+import http.server
+import sys
+import time
+
+port = int(sys.argv[1])
+log_path = sys.argv[2]
+delay = float(sys.argv[sys.argv.index("--delay") + 1]) if "--delay" in sys.argv else 0.0
+
+LOGIN = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Login</title>
+<style>html,body{margin:0;height:100%;background:#00c853}
+a{display:block;position:absolute;left:20px;top:20px;width:200px;height:60px;background:#1030f0}
+</style></head><body>
+<a id="enter" href="/controller/enter.php?wd_entergame=1&wd_server=5&wd_username=zed">enter</a>
+</body></html>"""
+
+
+class Site(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        with open(log_path, "a") as log:
+            log.write(self.path + "\n")
+        path = self.path.split("?", 1)[0]
+        if path == "/controller/client.php":
+            time.sleep(delay)
+            body, kind = LOGIN.encode(), "text/html; charset=utf-8"
+        elif path == "/controller/istat.controller.php":
+            body, kind = b"1", "text/plain"
+        else:
+            body, kind = b"<html><body>page</body></html>", "text/html"
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+http.server.ThreadingHTTPServer.allow_reuse_address = True
+http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()

@@ -1,0 +1,36 @@
+# Looking at a virtual display as a player would: windows by name, their
+# geometry, screenshots and the colour of one pixel. Needs xdotool,
+# xwininfo and ImageMagick.
+#
+#   wait_visible NAME [SECONDS]   prints the id of a visible window of that name
+#   window_origin ID              prints "X Y" of the window's top-left on screen
+#   screenshot FILE               the whole screen as the player sees it
+#   pixel FILE X Y                prints the pixel's colour as RRGGBB
+#   count_colour FILE X Y W H RRGGBB
+#                                 how many pixels of the box have the colour
+
+wait_visible() {
+  local name=$1 seconds=${2:-20} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+screenshot() {
+  import -window root "$1" 2>/dev/null
+}
+
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#' | tr 'a-f' 'A-F'
+}
+
+count_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null | grep -c "#$6"
+}
