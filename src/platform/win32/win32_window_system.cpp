@@ -1,3 +1,10 @@
+// The window system on Windows: the shared window class, creation with a
+// parent and a creation parameter, styles, placement, the work area, client
+// coordinates, redrawing, foreground, mouse capture and tracking
+// (_TrackMouseEvent), cursors, key state, posting and sending, handed-over
+// work through a message-only window, the message loop with its filter and
+// message boxes. Everything of the boundary is implemented.
+
 #include "platform/win32/win32_window_system.h"
 
 #include <commctrl.h>
