@@ -10,6 +10,16 @@
 #include "platform/image_codec.h"
 #include "platform/window_types.h"
 
+// <windows.h> spells CreateFont and DrawText as macros of the wide
+// functions; the members below keep their own names on every platform (the
+// Windows backend calls CreateFontW and DrawTextW by their full names).
+#ifdef CreateFont
+#undef CreateFont
+#endif
+#ifdef DrawText
+#undef DrawText
+#endif
+
 struct BitmapHandleTag;
 using BitmapHandle = BitmapHandleTag*;
 struct FontHandleTag;

@@ -24,6 +24,8 @@ public:
 
     Handle Get() const { return m_handle; }
     explicit operator bool() const { return m_handle != Handle{}; }
+    // Gives up ownership: the caller releases the handle from now on.
+    Handle Detach() { return std::exchange(m_handle, Handle{}); }
     void Reset(Handle handle = Handle{}) {
         if (m_handle != Handle{}) {
             Release(m_handle);

@@ -2,7 +2,9 @@
 
 #include "platform/platform.h"
 #include "platform/win32/authenticode_signature.h"
+#include "platform/win32/gdi_graphics.h"
 #include "platform/win32/gdiplus_image_codec.h"
+#include "platform/win32/web_browser_factory.h"
 #include "platform/win32/win32_machine_parts.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_program_launcher.h"
@@ -30,6 +32,8 @@ struct WindowsPlatformParts {
     win32platform::CAuthenticodeSignature signatures;
     win32platform::CWinInetHttpClient http;
     win32platform::CGdiplusImageCodec images;
+    win32platform::CGdiGraphics graphics;
+    win32platform::CWebBrowserFactory browsers;
     win32platform::WindowsMachineParts machine;
 };
 
@@ -56,7 +60,9 @@ Platform& GetPlatform() {
                              parts.machine.processes,
                              parts.machine.os,
                              parts.machine.md5,
-                             parts.images};
+                             parts.images,
+                             parts.graphics,
+                             parts.browsers};
     return platform;
 }
 

@@ -1,8 +1,17 @@
+// The window system on Windows: the shared window class, creation with a
+// parent and a creation parameter, styles, placement, the work area, client
+// coordinates, redrawing, foreground, mouse capture and tracking
+// (_TrackMouseEvent), cursors, key state, posting and sending, handed-over
+// work through a message-only window, the message loop with its filter and
+// message boxes. Everything of the boundary is implemented.
+
 #include "platform/win32/win32_window_system.h"
 
+#include <commctrl.h>
 #include <ole2.h>
 
 #include <memory>
+#include <vector>
 
 namespace win32platform {
 
@@ -15,12 +24,58 @@ platform::WindowProcedure g_classProcedure = nullptr;
 constexpr UINT kRunWorkMessage = WM_APP + 1;
 constexpr wchar_t kDispatchClassName[] = L"TarvolenDispatch";
 
+// A creation message on its way through the shared class's procedure: the
+// procedure saw the creation parameter in lParam, and the default procedure
+// needs the system's CREATESTRUCTW for the same message. Creations nest (a
+// window may create a child while it handles WM_CREATE), so these form a
+// stack of the main thread.
+struct CreationInFlight {
+    HWND window;
+    UINT message;
+    LPARAM systemLParam;
+};
+std::vector<CreationInFlight> g_creations;
+
+class CCreationScope {
+public:
+    CCreationScope(HWND window, UINT message, LPARAM systemLParam) {
+        g_creations.push_back({window, message, systemLParam});
+    }
+    ~CCreationScope() { g_creations.pop_back(); }
+    CCreationScope(const CCreationScope&) = delete;
+    CCreationScope& operator=(const CCreationScope&) = delete;
+};
+
+// The system's lParam of a creation message that is being handled, or the
+// given one.
+LPARAM SystemLParam(HWND window, UINT message, LPARAM lParam) {
+    for (auto it = g_creations.rbegin(); it != g_creations.rend(); ++it) {
+        if (it->window == window && it->message == message) {
+            return it->systemLParam;
+        }
+    }
+    return lParam;
+}
+
+RECT ToRect(const WindowRect& rect) {
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+WindowRect ToWindowRect(const RECT& rect) {
+    return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
 }  // namespace
 
 LRESULT CALLBACK CWin32WindowSystem::ClassProcedure(HWND window, UINT message, WPARAM wParam,
                                                     LPARAM lParam) {
     if (g_classProcedure == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCCREATE || message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        CCreationScope scope(window, message, lParam);
+        return g_classProcedure(ToHandle(window), message, wParam,
+                                reinterpret_cast<LParam>(create->lpCreateParams));
     }
     return g_classProcedure(ToHandle(window), message, wParam, lParam);
 }
@@ -82,10 +137,11 @@ WindowHandle CWin32WindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                     const std::wstring& className,
                                                     const std::wstring& title, std::uint32_t style,
                                                     int x, int y, int width, int height,
-                                                    InstanceHandle instance) {
+                                                    WindowHandle parent, InstanceHandle instance,
+                                                    void* creationParameter) {
     return ToHandle(CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, x, y, width,
-                                    height, nullptr, nullptr, static_cast<HINSTANCE>(instance),
-                                    nullptr));
+                                    height, ToHwnd(parent), nullptr,
+                                    static_cast<HINSTANCE>(instance), creationParameter));
 }
 
 bool CWin32WindowSystem::DestroyNativeWindow(WindowHandle window) {
@@ -121,6 +177,66 @@ bool CWin32WindowSystem::IsVisible(WindowHandle window) {
     return IsWindowVisible(ToHwnd(window)) != FALSE;
 }
 
+WindowRect CWin32WindowSystem::GetClientRect(WindowHandle window) {
+    RECT rect{};
+    ::GetClientRect(ToHwnd(window), &rect);
+    return ToWindowRect(rect);
+}
+
+WindowRect CWin32WindowSystem::GetWorkArea() {
+    RECT rect{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rect, 0);
+    return ToWindowRect(rect);
+}
+
+bool CWin32WindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {
+    POINT native{point.x, point.y};
+    if (!::ClientToScreen(ToHwnd(window), &native)) {
+        return false;
+    }
+    point = WindowPoint{native.x, native.y};
+    return true;
+}
+
+bool CWin32WindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
+                                      std::uint32_t flags) {
+    RECT rect{};
+    if (area != nullptr) {
+        rect = ToRect(*area);
+    }
+    return ::RedrawWindow(ToHwnd(window), area != nullptr ? &rect : nullptr, nullptr, flags) !=
+           FALSE;
+}
+
+bool CWin32WindowSystem::SetForeground(WindowHandle window) {
+    return SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+bool CWin32WindowSystem::ReleaseMouseCapture() {
+    return ReleaseCapture() != FALSE;
+}
+
+bool CWin32WindowSystem::TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) {
+    TRACKMOUSEEVENT request{};
+    request.cbSize = sizeof(request);
+    request.dwFlags = flags;
+    request.hwndTrack = ToHwnd(window);
+    request.dwHoverTime = static_cast<DWORD>(hoverTime);
+    return _TrackMouseEvent(&request) != FALSE;
+}
+
+CursorHandle CWin32WindowSystem::LoadStandardCursor(int id) {
+    return reinterpret_cast<CursorHandle>(LoadCursorW(nullptr, MAKEINTRESOURCEW(id)));
+}
+
+CursorHandle CWin32WindowSystem::SetCursor(CursorHandle cursor) {
+    return reinterpret_cast<CursorHandle>(::SetCursor(reinterpret_cast<HCURSOR>(cursor)));
+}
+
+std::int16_t CWin32WindowSystem::GetKeyState(int virtualKey) {
+    return static_cast<std::int16_t>(::GetKeyState(virtualKey));
+}
+
 bool CWin32WindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
                               LParam lParam) {
     return PostMessageW(ToHwnd(window), message, wParam, lParam) != FALSE;
@@ -133,7 +249,8 @@ LResult CWin32WindowSystem::Send(WindowHandle window, MessageId message, WParam 
 
 LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                                              LParam lParam) {
-    return DefWindowProcW(ToHwnd(window), message, wParam, lParam);
+    const HWND native = ToHwnd(window);
+    return DefWindowProcW(native, message, wParam, SystemLParam(native, message, lParam));
 }
 
 void CWin32WindowSystem::PostQuit(int exitCode) {

@@ -1,10 +1,11 @@
 #pragma once
-// The windowing boundary on Windows: a thin forwarder to user32.
+// The windowing boundary on Windows: a thin forwarder to user32 (and
+// comctl32's _TrackMouseEvent) with real messages and real handles. The one
+// translation: WM_NCCREATE and WM_CREATE reach the shared class's procedure
+// with the creation parameter itself in lParam, as on every backend; the
+// default procedure gets the system's CREATESTRUCTW back.
 
 #include <windows.h>
-
-#include <map>
-#include <mutex>
 
 #include "platform/window_system.h"
 
@@ -17,7 +18,8 @@ public:
     bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
     WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
                                     const std::wstring& title, std::uint32_t style, int x, int y,
-                                    int width, int height, InstanceHandle instance) override;
+                                    int width, int height, WindowHandle parent,
+                                    InstanceHandle instance, void* creationParameter) override;
     bool DestroyNativeWindow(WindowHandle window) override;
     bool SetTitle(WindowHandle window, const std::wstring& title) override;
     std::int32_t GetLong(WindowHandle window, int index) override;
@@ -27,6 +29,16 @@ public:
     bool Show(WindowHandle window, int command) override;
     bool Update(WindowHandle window) override;
     bool IsVisible(WindowHandle window) override;
+    WindowRect GetClientRect(WindowHandle window) override;
+    WindowRect GetWorkArea() override;
+    bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
+    bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
+    bool SetForeground(WindowHandle window) override;
+    bool ReleaseMouseCapture() override;
+    bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    CursorHandle LoadStandardCursor(int id) override;
+    CursorHandle SetCursor(CursorHandle cursor) override;
+    std::int16_t GetKeyState(int virtualKey) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
