@@ -34,7 +34,7 @@ public:
     virtual bool RegisterSharedClass(const WindowClassInfo& info) = 0;
     // CreateWindowExW. The parent is null for top-level windows; the
     // creation parameter reaches the window's procedure with WM_NCCREATE and
-    // WM_CREATE (lParam points at it), before this call returns.
+    // WM_CREATE (lParam is the parameter), before this call returns.
     virtual WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
                                             const std::wstring& title, std::uint32_t style, int x,
                                             int y, int width, int height, WindowHandle parent,
