@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The login screen as a player meets it, on a virtual display with a window
+# manager, against a plain game site that is not the devsite
+# (tests/e2e/other_site.py on 127.0.0.1:18080, where a plain build points):
+# nothing shows while the page loads; then both windows stand centred over
+# each other with the desktop showing through the skin; hover pictures, link
+# buttons, dragging, the quit questions, entering the game, and the error
+# layout with its retry. Screenshots are kept in build/e2e/login/.
+#
+#   login_screen_checks.sh linux|windows
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/lib/checks.sh"
+. "$top/tests/lib/xvfb.sh"
+. "$top/tests/lib/wine_env.sh"
+. "$top/tests/lib/program.sh"
+. "$top/tests/lib/screen.sh"
+
+platform=$1
+work=$(mktemp -d /tmp/tarvolen-login-XXXXXX)
+shots=$top/build/e2e/login/$platform
+rm -rf "$shots"
+mkdir -p "$shots"
+site=
+launcher=
+cleanup() {
+  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
+  [ -n "$site" ] && kill "$site" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb openbox
+desktop=2B4A6F
+xsetroot -solid "#$desktop"
+use_program "$platform"
+prefix="$platform login screen"
+
+start_site() {
+  python3 "$top/tests/e2e/other_site.py" 18080 "$work/site.log" "$@" &
+  site=$!
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:18080/ping" && return 0
+    sleep 0.05
+  done
+}
+stop_site() {
+  kill "$site" 2>/dev/null
+  wait "$site" 2>/dev/null
+  site=
+}
+launch() {
+  if [ "$platform" = windows ]; then
+    (cd "$1" && exec "$WINE_LOADER" "./$name") &
+  else
+    (cd "$1" && exec "./$name") &
+  fi
+  launcher=$!
+}
+quit_launcher() {
+  kill "$launcher" 2>/dev/null
+  wait "$launcher" 2>/dev/null
+  launcher=
+}
+# The visible windows named Tarvolen with their origins, one "ID X Y" a line.
+launcher_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
+    echo "$id $(window_origin "$id")"
+  done
+}
+wait_for_log() {
+  for _ in $(seq "$((${2:-20} * 10))"); do
+    grep -q "$1" "$work/site.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if [ "$platform" = windows ]; then
+  # The WebBrowser control under Wine cannot render a page: every load ends
+  # in a navigation error, so the error layout is what the player sees.
+  start_site
+  folder=$(fresh_folder)
+  launch "$folder"
+  shown=0
+  for _ in $(seq 150); do
+    [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
+    sleep 0.2
+  done
+  sleep 1
+  screenshot "$shots/error.png"
+  expect "$prefix: the failed load is recorded as ErrorUrl" \
+    grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+  expect "$prefix: its windows come into view" test "$shown" -eq 1
+  expect "$prefix: the error layout shows the yellow retry text" \
+    test "$(count_colour "$shots/error.png" 0 0 1920 1080 FFFF00)" -gt 50
+  expect "$prefix: the login page was requested" grep -q '^/controller/client.php?refer=' "$work/site.log"
+  "$WINE_LOADER" "$top/build/windows/tests/close_window.exe" XqVantel >/dev/null 2>&1
+  wait "$launcher" 2>/dev/null
+  launcher=
+  exit 0
+fi
+
+# A scratch default browser for http that records the addresses it gets.
+recorder=$work/recorder
+printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$recorder"
+chmod +x "$recorder"
+mkdir -p "$work/xdg-data/applications" "$work/xdg-config"
+printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
+  "$recorder" > "$work/xdg-data/applications/recorder.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=recorder.desktop\n' > "$work/xdg-config/mimeapps.list"
+export XDG_DATA_DIRS=$work/xdg-data XDG_CONFIG_HOME=$work/xdg-config XDG_CONFIG_DIRS=$work/xdg-config
+cp -r "$work/xdg-data/applications" "$XDG_DATA_HOME/" 2>/dev/null || { mkdir -p "$XDG_DATA_HOME"; cp -r "$work/xdg-data/applications" "$XDG_DATA_HOME/"; }
+
+# 1. Loading: nothing of the launcher on screen.
+start_site --delay 3
+folder=$(fresh_folder)
+launch "$folder"
+sleep 2
+screenshot "$shots/loading.png"
+expect "$prefix: nothing shows while the page loads" \
+  test "$(convert "$shots/loading.png" -format %k info:)" -eq 1
+wait_for_log istat 30
+sleep 0.7
+screenshot "$shots/loaded.png"
+
+# 2. Placement: both windows centred on the work area, exactly over each other.
+read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')
+x0=$(( (area_w - 1024) / 2 ))
+y0=$(( (area_h - 700) / 2 ))
+windows=$(launcher_windows)
+expect "$prefix: two windows are shown" test "$(wc -l <<< "$windows")" -eq 2
+expect "$prefix: both stand centred on the work area" \
+  test "$(awk '{print $2, $3}' <<< "$windows" | sort -u)" = "$x0 $y0"
+expect "$prefix: the desktop shows through the skin's see-through corner" \
+  test "$(pixel "$shots/loaded.png" $((x0 + 5)) $((y0 + 5)))" = "$desktop"
+expect "$prefix: the skin's opaque pixels show the artwork" \
+  test "$(pixel "$shots/loaded.png" $((x0 + 150)) $((y0 + 250)))" = 223357
+green=$(count_colour "$shots/loaded.png" $((x0 + 166)) $((y0 + 319)) 707 279 00C853)
+expect "$prefix: the login page fills the browser rectangle" test "$green" -gt $((707 * 279 * 8 / 10))
+expect "$prefix: the page stops at its rectangle" \
+  test "$(count_colour "$shots/loaded.png" $((x0 + 160)) $((y0 + 319)) 6 279 00C853)" -eq 0
+taskbar=0
+for id in $(awk '{print $1}' <<< "$windows"); do
+  xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || taskbar=$((taskbar + 1))
+done
+expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
+
+# 3. Hover and link buttons.
+convert "$shots/loaded.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-normal.png"
+xdotool mousemove $((x0 + 237)) $((y0 + 301))
+sleep 0.8
+screenshot "$shots/hover.png"
+convert "$shots/hover.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-hover.png"
+expect "$prefix: the gift button takes its hover picture" \
+  test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-hover.png" null: 2>&1)" -gt 100
+xdotool mousemove $((x0 + 600)) $((y0 + 120))
+sleep 0.5
+screenshot "$work/left.png"
+convert "$work/left.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-left.png"
+expect "$prefix: and gives it back when the mouse leaves" \
+  test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-left.png" null: 2>&1)" -lt 10
+for point in "237 301" "371 300" "665 301" "799 301"; do
+  read -r bx by <<< "$point"
+  xdotool mousemove $((x0 + bx)) $((y0 + by)) click 1
+  sleep 0.3
+done
+for _ in $(seq 50); do [ "$(wc -l < "$work/opened.txt" 2>/dev/null)" = 4 ] && break; sleep 0.1; done
+expect "$prefix: the gift button opens its page in the default browser" grep -q '/getcard_313.html$' "$work/opened.txt"
+expect "$prefix: the recharge button opens the payment page" grep -q '/select.php?gamename=qk' "$work/opened.txt"
+expect "$prefix: the service button opens its page" grep -q '/service.html$' "$work/opened.txt"
+expect "$prefix: the forum button opens its page" grep -q '/list-3268-1.html$' "$work/opened.txt"
+
+# 4. Dragging by a see-through point of the login window moves both.
+xdotool mousemove $((x0 + 150)) $((y0 + 250)) mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove $((x0 + 150 + step * 10)) $((y0 + 250 + step * 5))
+  sleep 0.03
+done
+xdotool mouseup 1
+sleep 0.5
+expect "$prefix: dragging moves both windows together" \
+  test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x0 + 100)) $((y0 + 50))"
+x1=$((x0 + 100))
+y1=$((y0 + 50))
+
+# 5. Entering the game: the login browser does not follow.
+xdotool mousemove $((x1 + 166 + 100)) $((y1 + 319 + 50)) click 1
+sleep 1.5
+expect "$prefix: the enter-game address is not loaded by the login browser" \
+  test "$(grep -c 'wd_entergame' "$work/site.log")" -eq 0
+expect "$prefix: the login screen stays while no game window exists" \
+  test "$(launcher_windows | wc -l)" -eq 2
+
+# 6. The quit questions.
+answer_dialog() {
+  local dialog
+  dialog=$(wait_visible '提示' 5) || return 1
+  xdotool windowactivate --sync "$dialog" 2>/dev/null
+  xdotool key --window "$dialog" "$1"
+  sleep 0.5
+}
+xdotool mousemove $((x1 + 853)) $((y1 + 252)) click 1
+answer_dialog Return
+expect "$prefix: the close button asks first, and No (the default) keeps the launcher" \
+  kill -0 "$launcher"
+skin=$(for id in $(launcher_windows | awk '{print $1}'); do
+  xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || echo "$id"; done)
+xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
+answer_dialog Return
+expect "$prefix: closing the skin window asks first too" kill -0 "$launcher"
+xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
+answer_dialog "alt+y"
+sleep 1
+expect "$prefix: Yes ends the launcher" test "$(kill -0 "$launcher" 2>/dev/null && echo alive)" = ""
+wait "$launcher" 2>/dev/null
+launcher=
+stop_site
+
+# 7. The site down: the error layout, then a retry once it is back.
+folder=$(fresh_folder)
+launch "$folder"
+windows=
+for _ in $(seq 150); do windows=$(launcher_windows); [ "$(wc -l <<< "$windows")" = 2 ] && break; sleep 0.2; done
+sleep 1
+screenshot "$shots/error.png"
+expect "$prefix: with the site down the error layout shows the yellow retry text" \
+  test "$(count_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50
+expect "$prefix: the failed address is recorded as ErrorUrl" \
+  grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+expect "$prefix: no page is shown in the error layout" \
+  test "$(count_colour "$shots/error.png" 0 0 1920 1080 00C853)" -eq 0
+start_site
+xdotool mousemove $((x0 + 400)) $((y0 + 458)) click 1
+wait_for_log istat 30
+sleep 0.7
+screenshot "$shots/retried.png"
+expect "$prefix: the retry loads the page" \
+  test "$(count_colour "$shots/retried.png" $((x0 + 166)) $((y0 + 319)) 707 279 00C853)" -gt $((707 * 279 * 8 / 10))
+expect "$prefix: the retry leaves the windows where they were" \
+  test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$x0 $y0"
+quit_launcher
