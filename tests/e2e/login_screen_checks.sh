@@ -106,12 +106,12 @@ fi
 recorder=$work/recorder
 printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$recorder"
 chmod +x "$recorder"
-mkdir -p "$work/xdg-data/applications" "$work/xdg-config"
+# Registered in this run's own XDG folders (the user's settings come first).
+mkdir -p "$XDG_DATA_HOME/applications" "$work/xdg-config"
 printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
-  "$recorder" > "$work/xdg-data/applications/recorder.desktop"
+  "$recorder" > "$XDG_DATA_HOME/applications/recorder.desktop"
 printf '[Default Applications]\nx-scheme-handler/http=recorder.desktop\n' > "$work/xdg-config/mimeapps.list"
-export XDG_DATA_DIRS=$work/xdg-data XDG_CONFIG_HOME=$work/xdg-config XDG_CONFIG_DIRS=$work/xdg-config
-cp -r "$work/xdg-data/applications" "$XDG_DATA_HOME/" 2>/dev/null || { mkdir -p "$XDG_DATA_HOME"; cp -r "$work/xdg-data/applications" "$XDG_DATA_HOME/"; }
+export XDG_CONFIG_HOME=$work/xdg-config
 
 # 1. Loading: nothing of the launcher on screen.
 start_site --delay 3
