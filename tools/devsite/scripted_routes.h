@@ -3,7 +3,7 @@
 // to misbehave in a chosen way:
 //
 //   PATH [status=N] [body=TEXT] [size=N] [length=N|none] [slow=MS]
-//        [piece=N] [location=URL]
+//        [piece=N] [location=URL] [type=MIME]
 //
 // PATH is matched against the path without its query. body is
 // percent-decoded; size makes a generated body of N bytes instead (byte i is
@@ -11,8 +11,9 @@
 // body is cut short; fewer: it runs on), or sends no length header at all
 // (none: the end of the body is the end of the connection). slow waits MS
 // milliseconds before each piece of piece bytes (10240 unless told).
-// location adds a Location header, for redirects. Lines starting with # are
-// comments.
+// location adds a Location header, for redirects. type is the content type
+// (application/octet-stream unless told; text/html for pages a browser shows).
+// Lines starting with # are comments.
 
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct ScriptedRoute {
     int slowMilliseconds = 0;
     std::size_t pieceSize = 10240;
     std::string location;
+    std::string contentType = "application/octet-stream";
 };
 
 // The routes of a file; false with a message on the first bad line.
