@@ -17,7 +17,16 @@ std::wstring CAppPaths::GetModuleFolder() {
 }
 
 std::wstring CAppPaths::GetSettingsFilePath() {
-    return GetModuleFolder() + kSettingsFileName;
+    const std::wstring folder = GetModuleFolder();
+    const std::wstring config = m_system.ConfigurationFolder();
+    if (config.empty() || folder.empty() || m_files.CanWriteInFolder(folder)) {
+        return folder + kSettingsFileName;
+    }
+    // An installed program's folder belongs to the system: the player's own
+    // configuration folder keeps the file instead.
+    const std::wstring own = AddTrailingBackslash(config) + kConfigFolderName + kPathSeparator;
+    CreateDirectoryTree(own);
+    return own + kSettingsFileName;
 }
 
 std::wstring CAppPaths::GetAppDataFolder() {

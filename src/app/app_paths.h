@@ -14,6 +14,9 @@ public:
     CAppPaths(platform::ISystemInfo& system, platform::IFileSystem& files);
 
     std::wstring GetModuleFolder();
+    // Beside the program; where the program's folder cannot be written and
+    // the system has a configuration folder, in its "tarvolen" folder (made
+    // when missing). Worked out anew at every call.
     std::wstring GetSettingsFilePath();
     // Made and cached on the first call; later calls touch nothing on disk.
     std::wstring GetAppDataFolder();
@@ -41,3 +44,4 @@ inline constexpr wchar_t kUpgradeFolderName[] = L"Upgrade";
 inline constexpr wchar_t kLastUpgradeFileName[] = L"LastUpgrade.ini";
 inline constexpr wchar_t kUpgraderFileName[] = L"XqVantelUpgrade.exe";
 inline constexpr wchar_t kSettingsFileName[] = L"Vantel.ini";
+inline constexpr wchar_t kConfigFolderName[] = L"tarvolen";

@@ -33,6 +33,8 @@ public:
     // Deletes a file (never a folder or a device); false when there was none
     // to delete.
     virtual bool RemoveFile(const std::wstring& path) = 0;
+    // True when this process may create files in the existing folder.
+    virtual bool CanWriteInFolder(const std::wstring& folder) = 0;
 };
 
 }  // namespace platform

@@ -18,6 +18,10 @@ public:
     virtual std::wstring ApplicationDataFolder() = 0;
     // The user's temporary folder, ending in the path separator.
     virtual std::wstring TemporaryFolder() = 0;
+    // The user's folder for programs' settings, for a program whose own
+    // folder cannot be written (Linux: $XDG_CONFIG_HOME or ~/.config); empty
+    // where the settings file always stays beside the program (Windows).
+    virtual std::wstring ConfigurationFolder() = 0;
 };
 
 }  // namespace platform

@@ -42,8 +42,12 @@ public:
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
+    bool CanWriteInFolder(const std::wstring& folder) override {
+        return readOnlyFolders.count(folder) == 0;
+    }
 
     std::set<std::wstring> folders;
+    std::set<std::wstring> readOnlyFolders;  // folders where no file can be made
     std::vector<std::wstring> created;
     std::set<std::wstring> refuse;              // folders that cannot be made
     std::map<std::wstring, std::string> files;  // path -> content
@@ -58,11 +62,13 @@ public:
     std::wstring ModuleFileName() override { return moduleFileName; }
     std::wstring ApplicationDataFolder() override { return appData; }
     std::wstring TemporaryFolder() override { return temp; }
+    std::wstring ConfigurationFolder() override { return config; }
 
     std::wstring commandLine;
     std::wstring moduleFileName;
     std::wstring appData;
     std::wstring temp;
+    std::wstring config;  // empty: settings stay beside the program
 };
 
 class FixedClock : public platform::IClock {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "integration/temp_folder.h"
 #include "app/app_paths.h"
+#include "integration/temp_folder.h"
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"
@@ -62,6 +62,17 @@ TEST(LinuxSystemInfo, DataFolderFollowsXdgDataHomeElseTheHomeFolder) {
         ScopedEnvironment home("HOME", "/home/player");
         EXPECT_EQ(system.ApplicationDataFolder(), L"/home/player/.local/share");
     }
+}
+
+TEST(LinuxSystemInfo, ConfigurationFolderFollowsXdgConfigHomeElseTheHomeFolder) {
+    CLinuxSystemInfo system;
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/config");
+        EXPECT_EQ(system.ConfigurationFolder(), L"/srv/config");
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME", "relative/ignored");
+    ScopedEnvironment home("HOME", "/home/player");
+    EXPECT_EQ(system.ConfigurationFolder(), L"/home/player/.config");
 }
 
 TEST(LinuxSystemInfo, TemporaryFolderFollowsTmpdirAndEndsInASeparator) {

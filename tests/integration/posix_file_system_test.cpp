@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -43,6 +44,20 @@ TEST(PosixFileSystem, RemoveFileDeletesOnlyFiles) {
     EXPECT_FALSE(files.RemoveFile(Wide(folder.File("fifo"))));
     EXPECT_TRUE(std::filesystem::exists(folder.File("dir")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("fifo")));
+}
+
+TEST(PosixFileSystem, CanWriteInFolderOnlyForAnExistingFolderWithWriteAccess) {
+    TempFolder folder;
+    WriteBytes(folder.File("f.bin"), "x");
+    gtkplatform::CPosixFileSystem files;
+    EXPECT_TRUE(files.CanWriteInFolder(Wide(folder.Path().string())));
+    EXPECT_TRUE(files.CanWriteInFolder(Wide(folder.Path().string() + "/")));
+    EXPECT_FALSE(files.CanWriteInFolder(Wide(folder.File("missing"))));
+    EXPECT_FALSE(files.CanWriteInFolder(Wide(folder.File("f.bin")))) << "a file";
+    std::filesystem::create_directory(folder.File("locked"));
+    ::chmod(folder.File("locked").c_str(), 0555);
+    // The superuser may write anywhere; everybody else is refused here.
+    EXPECT_EQ(files.CanWriteInFolder(Wide(folder.File("locked"))), ::geteuid() == 0);
 }
 
 }  // namespace

@@ -18,6 +18,39 @@ TEST_F(AppPathsTest, ModuleFolderKeepsTheLastSeparatorAndSettingsFileLiesInIt) {
     EXPECT_EQ(paths.GetModuleFolder(), L"");
 }
 
+TEST_F(AppPathsTest, SettingsFileMovesToTheConfigurationFolderOnlyWhenTheOwnFolderIsReadOnly) {
+    const std::wstring own = NativePath(L"/games/Tarvolen/");
+    const std::wstring beside = NativePath(L"/games/Tarvolen/Vantel.ini");
+    const std::wstring inConfig = NativePath(L"/home/player/.config/tarvolen/Vantel.ini");
+    struct Case {
+        std::wstring config;
+        bool ownFolderWritable;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {L"", true, beside},   // a system without a configuration folder (Windows)
+        {L"", false, beside},  // ... keeps the file beside the program even there
+        {NativePath(L"/home/player/.config"), true, beside},
+        {NativePath(L"/home/player/.config"), false, inConfig},
+        {NativePath(L"/home/player/.config/"), false, inConfig},
+    };
+    for (const Case& c : cases) {
+        fake.system.config = c.config;
+        fake.files.readOnlyFolders.clear();
+        if (!c.ownFolderWritable) {
+            fake.files.readOnlyFolders.insert(own);
+        }
+        EXPECT_EQ(paths.GetSettingsFilePath(), c.expected)
+            << "config '" << std::string(c.config.begin(), c.config.end()) << "' writable "
+            << c.ownFolderWritable;
+    }
+    // The folder is made for the settings store, and the choice is made
+    // again at every call: a folder that becomes writable is used again.
+    EXPECT_TRUE(fake.files.folders.count(NativePath(L"/home/player/.config/tarvolen")));
+    fake.files.readOnlyFolders.clear();
+    EXPECT_EQ(paths.GetSettingsFilePath(), beside);
+}
+
 TEST_F(AppPathsTest, UpgradePathsHaveExactlyOneSeparatorBetweenParts) {
     EXPECT_EQ(paths.GetAppDataFolder(), NativePath(L"/home/player/AppData/yt_zvqk/"));
     EXPECT_EQ(paths.GetUpgradeFolder(), NativePath(L"/home/player/AppData/yt_zvqk/Upgrade/"));

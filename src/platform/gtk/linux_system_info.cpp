@@ -66,6 +66,19 @@ std::wstring CLinuxSystemInfo::ApplicationDataFolder() {
     return FromSystemText(home + "/.local/share");
 }
 
+std::wstring CLinuxSystemInfo::ConfigurationFolder() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    // As with the data folder, a relative XDG_CONFIG_HOME is ignored.
+    if (configHome != nullptr && configHome[0] == '/') {
+        return FromSystemText(configHome);
+    }
+    const std::string home = HomeFolder();
+    if (home.empty()) {
+        return std::wstring();
+    }
+    return FromSystemText(home + "/.config");
+}
+
 std::wstring CLinuxSystemInfo::TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";

@@ -10,6 +10,7 @@ public:
     std::wstring ModuleFileName() override;
     std::wstring ApplicationDataFolder() override;
     std::wstring TemporaryFolder() override;
+    std::wstring ConfigurationFolder() override;
 };
 
 }  // namespace gtkplatform

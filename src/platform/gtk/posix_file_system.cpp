@@ -73,4 +73,12 @@ bool CPosixFileSystem::RemoveFile(const std::wstring& path) {
     return ::unlink(name.c_str()) == 0;
 }
 
+bool CPosixFileSystem::CanWriteInFolder(const std::wstring& folder) {
+    const std::string name = EncodeUtf8(folder);
+    struct stat info {};
+    // The effective identity decides, as it does for the files made there.
+    return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, name.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace gtkplatform

@@ -10,6 +10,7 @@ public:
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
+    bool CanWriteInFolder(const std::wstring& folder) override;
 };
 
 }  // namespace gtkplatform

@@ -40,6 +40,12 @@ std::wstring CWin32SystemInfo::TemporaryFolder() {
     return std::wstring(buffer, length);
 }
 
+// The settings file always stays beside the program on Windows: the
+// installer makes that folder the user's own.
+std::wstring CWin32SystemInfo::ConfigurationFolder() {
+    return std::wstring();
+}
+
 bool CWin32FileSystem::PathExists(const std::wstring& path) {
     return PathFileExistsW(path.c_str()) != FALSE;
 }
@@ -80,6 +86,17 @@ std::unique_ptr<platform::IOutputFile> CWin32FileSystem::CreateOutputFile(
 
 bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
     return DeleteFileW(path.c_str()) != FALSE;
+}
+
+// Folder permissions are lists of access rules, so the one sure answer is a
+// file made there: a temporary name, gone again when its handle closes.
+bool CWin32FileSystem::CanWriteInFolder(const std::wstring& folder) {
+    wchar_t probe[MAX_PATH] = {};
+    if (GetTempFileNameW(folder.c_str(), L"tvw", 0, probe) == 0) {
+        return false;
+    }
+    DeleteFileW(probe);
+    return true;
 }
 
 bool CWin32Clock::NowLocal(platform::LocalTime& out) {

@@ -17,6 +17,7 @@ public:
     std::wstring ModuleFileName() override;
     std::wstring ApplicationDataFolder() override;
     std::wstring TemporaryFolder() override;
+    std::wstring ConfigurationFolder() override;
 };
 
 class CWin32FileSystem : public platform::IFileSystem {
@@ -25,6 +26,7 @@ public:
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
+    bool CanWriteInFolder(const std::wstring& folder) override;
 };
 
 class CWin32Clock : public platform::IClock {
