@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "integration/temp_folder.h"
@@ -53,6 +56,22 @@ TEST(PosixProgramLauncher, HiddenStartSetsTheRunBitAndPassesTheTailAsArguments) 
     EXPECT_EQ(ReadBytes(program + ".args"), "/S\n");
     EXPECT_FALSE(
         launcher.StartHidden(gtkplatform::DecodeUtf8Lenient(folder.File("missing")), L" /S"));
+}
+
+TEST(PosixProgramLauncher, HiddenStartTellsTheProgramWhichLauncherStartedIt) {
+    TempFolder folder;
+    const std::string program = folder.File("XqVantelUpgrade.exe");
+    WriteBytes(program,
+               "#!/bin/sh\necho \"$TARVOLEN_LAUNCHER|$TARVOLEN_LAUNCHER_PID|$HOME\" > "
+               "\"$0.tmp\"\nmv \"$0.tmp\" \"$0.env\"\n");
+    CPosixProgramLauncher launcher;
+    EXPECT_TRUE(launcher.StartHidden(gtkplatform::DecodeUtf8Lenient(program), L" /S"));
+    ASSERT_TRUE(WaitForFile(program + ".env"));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(ReadBytes(program + ".env"),
+              self + "|" + std::to_string(::getpid()) + "|" + (home != nullptr ? home : "") + "\n")
+        << "the launcher's own environment is kept";
 }
 
 }  // namespace

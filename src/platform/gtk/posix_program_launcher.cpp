@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gtk/utf8.h"
@@ -12,9 +14,15 @@ namespace gtkplatform {
 
 namespace {
 
+struct EnvironmentFreer {
+    void operator()(gchar** environment) const { g_strfreev(environment); }
+};
+using Environment = std::unique_ptr<gchar*, EnvironmentFreer>;
+
 // Starts argv[0] with the arguments, detached: GLib reaps the child itself,
-// the new process gets its own process group.
-bool Spawn(const std::vector<std::string>& arguments) {
+// the new process gets its own process group. Without an environment the
+// child gets this process's own.
+bool Spawn(const std::vector<std::string>& arguments, gchar** environment = nullptr) {
     std::vector<gchar*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<gchar*>(argument.c_str()));
@@ -22,7 +30,7 @@ bool Spawn(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     GError* error = nullptr;
     const gboolean started = g_spawn_async(
-        nullptr, argv.data(), nullptr,
+        nullptr, argv.data(), environment,
         static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
         [](gpointer) { setpgid(0, 0); }, nullptr, nullptr, &error);
     if (error != nullptr) {
@@ -60,7 +68,19 @@ bool CPosixProgramLauncher::StartHidden(const std::wstring& path,
         }
     }
     g_strfreev(words);
-    return Spawn(arguments);
+    // An upgrader replaces the program that started it: it learns which one,
+    // and which process to wait for, from these two variables (on Windows
+    // the installer finds its folder in the registry).
+    Environment environment(g_get_environ());
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        environment.reset(
+            g_environ_setenv(environment.release(), kLauncherPathVariable, self, TRUE));
+    }
+    environment.reset(g_environ_setenv(environment.release(), kLauncherProcessVariable,
+                                       std::to_string(::getpid()).c_str(), TRUE));
+    return Spawn(arguments, environment.get());
 }
 
 }  // namespace gtkplatform
