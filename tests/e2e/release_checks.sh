@@ -39,8 +39,9 @@ cleanup() {
   stop_xvfb
   rm -rf "$work"
 }
-trap cleanup EXIT
+# The display's own exit trap gives way to this one, which ends it too.
 start_xvfb openbox
+trap cleanup EXIT
 
 log=$work/devsite.log
 # serve [DEVSITE-ARGS...]: the devsite on 18080 with a fresh log, once the
@@ -235,8 +236,10 @@ check_debian() {
   expect "$prefix: its settings file is in the player's configuration folder" \
     grep -Eq '^[0-9A-F]{32}$' <<< "$(ini_get "$home/config/tarvolen/Vantel.ini" Install GUID)"
   expect "$prefix: ... and nothing beside the program" test ! -e "$root/usr/lib/tarvolen/Vantel.ini"
+  report_queries > "$work/deb-reports.txt"
   expect "$prefix: its install report reaches the statistics server" \
     test "$(reports_with '&ext_1=2&')" -eq 1
+  [ "$(reports_with "&ext_1=2&")" -eq 1 ] || { cat "$work/deb-run.out"; cat "$log"; }
   chmod -R u+w "$root"
 }
 
