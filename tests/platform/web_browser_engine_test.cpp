@@ -309,6 +309,27 @@ TEST_F(WebBrowserEngineTest, DestroyingTheWindowDisconnectsAndReleasesTheControl
     EXPECT_EQ(engine.ContainerReferences(), 0) << "references the control kept";
 }
 
+// The game window destroys its own window while the login page's
+// navigation is being decided; the engine must survive it and the control
+// must let go of the container.
+TEST_F(WebBrowserEngineTest, AHandlerMayDestroyTheWindowInsideBeforeNavigate) {
+    ASSERT_TRUE(engine.IsReachable());
+    const std::wstring address = L"http://127.0.0.1:1/destroyed-inside-the-event";
+    events.cancelNavigation = [&](const std::wstring& url) {
+        if (url == address) {
+            parent.Destroy();
+        }
+        return true;
+    };
+    EXPECT_TRUE(engine.Navigate(address));
+    ASSERT_TRUE(PumpUntil([&] { return events.Has("before", address); }));
+    EXPECT_EQ(engine.GetWindow(), nullptr);
+    EXPECT_FALSE(engine.IsReachable());
+    PumpFor(500);
+    EXPECT_EQ(events.events.size(), 1u) << "nothing after the window went";
+    EXPECT_EQ(engine.ContainerReferences(), 0);
+}
+
 TEST(WebBrowserEngine, EngineDestroyedBeforeItsParentTakesItsWindowAlong) {
     CParentWindow parent;
     CRecordingEvents events;

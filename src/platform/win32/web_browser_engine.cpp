@@ -2,9 +2,10 @@
 // in-place activation in the "TabBrowser" window, the DWebBrowserEvents2
 // connection, Navigate2, silent mode, refresh, page focus, the document
 // host handlers, hidden scroll bars, drops refused, moving, and offering
-// queued messages to the control's in-place active object. Cannot: report
-// frames of a page other than during their own events, or the top frame
-// (HideScrollBars finds no other frame objects).
+// queued messages to the control's in-place active object. Cannot: reach a
+// sub-frame outside that frame's own events (frames are kept by identity
+// only, without a reference), so HideScrollBars works on the top frame or
+// on the frame whose event is being delivered.
 
 #include "platform/win32/web_browser_engine.h"
 
