@@ -547,7 +547,7 @@ TEST_F(BrowserEventSinkTest, OtherEventsAndMalformedArgumentListsRaiseNothing) {
     EXPECT_TRUE(events.events.empty());
 }
 
-TEST(DocHostUiHandlers, HostAndDocumentFacesAnswerAsSpecified) {
+TEST(DocHostUiHandlers, HostFaceHidesTheControlsUiDocumentFaceLeavesThePageItsOwn) {
     win32platform::CSharedRefCount count;
     win32platform::COleInPlaceFrame frame(count);
     win32platform::COleClientSite site(count, frame);
