@@ -55,7 +55,7 @@ TEST_F(GtkWindowSystemTest, MessagesAndWorkFromOtherThreadsReachTheLoop) {
     worker.join();
     EXPECT_EQ(code, 42);
     EXPECT_EQ(workDone.load(), 1);
-    EXPECT_EQ(seen, (std::vector<MessageId>{WM_CREATE, WM_USER + 1, WM_USER + 7}));
+    EXPECT_EQ(seen, (std::vector<MessageId>{WM_NCCREATE, WM_CREATE, WM_USER + 1, WM_USER + 7}));
 }
 
 TEST_F(GtkWindowSystemTest, CloseDestroysThroughTheDefaultProcedureAndForgetsTheWindow) {
@@ -63,7 +63,7 @@ TEST_F(GtkWindowSystemTest, CloseDestroysThroughTheDefaultProcedureAndForgetsThe
     windows.Post(window, WM_USER + 7, 0, 0);  // to a window that is gone by then
     windows.PostQuit(3);
     EXPECT_EQ(windows.RunMessageLoop(nullptr), 3);
-    EXPECT_EQ(seen, (std::vector<MessageId>{WM_CREATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(seen, (std::vector<MessageId>{WM_NCCREATE, WM_CREATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_FALSE(windows.IsVisible(window));
     EXPECT_EQ(windows.GetLong(window, GWL_STYLE), 0);
 }
@@ -78,7 +78,7 @@ TEST_F(GtkWindowSystemTest, FilterTakesMessagesBeforeTheyAreDispatched) {
     windows.Post(window, WM_USER + 2, 0, 0);
     windows.PostQuit(0);
     EXPECT_EQ(windows.RunMessageLoop(&filter), 0);
-    EXPECT_EQ(seen, (std::vector<MessageId>{WM_CREATE, WM_USER + 2}));
+    EXPECT_EQ(seen, (std::vector<MessageId>{WM_NCCREATE, WM_CREATE, WM_USER + 2}));
 }
 
 TEST_F(GtkWindowSystemTest, StylesKeepTheirWindowsValues) {

@@ -1,6 +1,7 @@
 // The Linux platform of the process.
 
 #include "app/build_settings.h"
+#include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -15,6 +16,7 @@
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/posix_program_launcher.h"
 #include "platform/gtk/random_guid_source.h"
+#include "platform/gtk/webkit_browser_factory.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -36,6 +38,8 @@ struct LinuxPlatformParts {
     gtkplatform::CCurlHttpClient http;
     gtkplatform::CLibpngImageCodec images;
     gtkplatform::LinuxMachineParts machine;
+    gtkplatform::CCairoGraphics graphics{resources, windows};
+    gtkplatform::CWebKitBrowserFactory browsers{windows};
 };
 
 }  // namespace
@@ -61,7 +65,9 @@ Platform& GetPlatform() {
                              parts.machine.processes,
                              parts.machine.os,
                              parts.machine.md5,
-                             parts.images};
+                             parts.images,
+                             parts.graphics,
+                             parts.browsers};
     return platform;
 }
 
