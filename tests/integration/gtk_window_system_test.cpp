@@ -32,7 +32,8 @@ protected:
         info.procedure = &RecordingProcedure;
         info.className = L"XqVantel";
         ASSERT_TRUE(windows.RegisterSharedClass(info));
-        window = windows.CreateNativeWindow(0, L"XqVantel", L"t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
+        window = windows.CreateNativeWindow(0, L"XqVantel", L"t", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                            nullptr, nullptr);
         ASSERT_NE(window, nullptr);
     }
 
@@ -63,7 +64,8 @@ TEST_F(GtkWindowSystemTest, CloseDestroysThroughTheDefaultProcedureAndForgetsThe
     windows.Post(window, WM_USER + 7, 0, 0);  // to a window that is gone by then
     windows.PostQuit(3);
     EXPECT_EQ(windows.RunMessageLoop(nullptr), 3);
-    EXPECT_EQ(seen, (std::vector<MessageId>{WM_NCCREATE, WM_CREATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(seen,
+              (std::vector<MessageId>{WM_NCCREATE, WM_CREATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_FALSE(windows.IsVisible(window));
     EXPECT_EQ(windows.GetLong(window, GWL_STYLE), 0);
 }

@@ -259,8 +259,7 @@ bool CCairoDeviceContext::StretchBlt(int x, int y, int width, int height, IDevic
 
 bool CCairoDeviceContext::TransparentBlt(int x, int y, int width, int height,
                                          IDeviceContext& source, int sourceX, int sourceY,
-                                         int sourceWidth, int sourceHeight,
-                                         ColorRef transparent) {
+                                         int sourceWidth, int sourceHeight, ColorRef transparent) {
     auto* context = dynamic_cast<CCairoDeviceContext*>(&source);
     cairo_surface_t* surface = context != nullptr ? context->Surface() : nullptr;
     if (surface == nullptr || sourceWidth <= 0 || sourceHeight <= 0) {
@@ -281,7 +280,8 @@ bool CCairoDeviceContext::TransparentBlt(int x, int y, int width, int height,
     unsigned char* data = cairo_image_surface_get_data(kept.Get());
     const int stride = cairo_image_surface_get_stride(kept.Get());
     for (int row = 0; row < sourceHeight; ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
+        auto* pixels =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
         for (int column = 0; column < sourceWidth; ++column) {
             if (pixels[column] == key) {
                 pixels[column] = 0;

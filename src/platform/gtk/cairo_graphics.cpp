@@ -22,7 +22,8 @@ double EmSizeForCellHeight(PangoFontDescription* description, int cellHeight) {
     if (metrics == nullptr) {
         return cellHeight;
     }
-    const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+    const int cell =
+        pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
     pango_font_metrics_unref(metrics);
     if (cell <= 0) {
         return cellHeight;
@@ -157,8 +158,7 @@ BitmapHandle CCairoGraphics::CreateAlphaBitmap(platform::PixelImage& premultipli
     for (int y = 0; y < height; ++y) {
         // Premultiplied B, G, R, A bytes are cairo's ARGB32 words on a
         // little-endian machine.
-        const std::uint8_t* source =
-            first + static_cast<std::ptrdiff_t>(y) * premultiplied.pitch;
+        const std::uint8_t* source = first + static_cast<std::ptrdiff_t>(y) * premultiplied.pitch;
         std::memcpy(data + static_cast<std::size_t>(y) * stride, source,
                     static_cast<std::size_t>(width) * 4);
     }
@@ -189,9 +189,10 @@ FontHandle CCairoGraphics::CreateFont(const platform::FontSpec& spec) {
     const std::string face = spec.faceName.empty() ? "Sans" : EncodeUtf8(spec.faceName);
     pango_font_description_set_family(description, face.c_str());
     pango_font_description_set_weight(
-        description, spec.weight >= FW_BOLD ? PANGO_WEIGHT_BOLD
-                                            : (spec.weight > 0 ? static_cast<PangoWeight>(spec.weight)
-                                                               : PANGO_WEIGHT_NORMAL));
+        description,
+        spec.weight >= FW_BOLD
+            ? PANGO_WEIGHT_BOLD
+            : (spec.weight > 0 ? static_cast<PangoWeight>(spec.weight) : PANGO_WEIGHT_NORMAL));
     // A positive height is the cell height, a negative one the em height,
     // 0 the default size.
     if (spec.height > 0) {

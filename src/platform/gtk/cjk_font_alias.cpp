@@ -36,8 +36,8 @@ void AddWindowsFontAliases() {
     static const bool added = [] {
         FcConfig* config = FcConfigGetCurrent();
         return config != nullptr &&
-               FcConfigParseAndLoadFromMemory(
-                   config, reinterpret_cast<const FcChar8*>(kAliases), FcTrue) == FcTrue;
+               FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliases),
+                                              FcTrue) == FcTrue;
     }();
     (void)added;
 }

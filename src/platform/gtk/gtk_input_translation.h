@@ -9,7 +9,6 @@
 
 namespace gtkplatform {
 
-
 // The Windows virtual key of a GDK key value; 0 when it has none.
 int VirtualKeyFromKeyval(guint keyval);
 

@@ -23,12 +23,12 @@ int MessageBoxDefaultAnswer(std::uint32_t type) {
     return (type & MB_DEFBUTTON2) != 0 ? IDNO : IDYES;
 }
 
-int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove,
-                     const std::string& text, const std::string& caption, std::uint32_t type) {
+int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
+                     const std::string& caption, std::uint32_t type) {
     const bool yesNo = IsYesNo(type);
-    GtkWidget* dialog = gtk_message_dialog_new(
-        parent, GTK_DIALOG_MODAL, yesNo ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
-        GTK_BUTTONS_NONE, "%s", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
+                                               yesNo ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     // An owner parked off the screen would take the box along.
     gtk_window_set_position(GTK_WINDOW(dialog),

@@ -15,7 +15,7 @@ int MessageBoxDefaultAnswer(std::uint32_t type);
 // answers; MB_YESNO offers 是 and 否 (MB_DEFBUTTON2: 否 is the default), any
 // other type 确定. Closing the box answers 否 or 确定. Messages posted
 // meanwhile are dispatched by the dialog's loop.
-int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove,
-                     const std::string& text, const std::string& caption, std::uint32_t type);
+int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
+                     const std::string& caption, std::uint32_t type);
 
 }  // namespace gtkplatform

@@ -55,15 +55,10 @@ guint WithModifierKey(guint state, int virtualKey, bool down) {
 
 void CGtkWindowSystem::ConnectInput(NativeWindow& native) {
     GtkWidget* widget = native.widget;
-    gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                      GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK |
-                                      GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
-                                      GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK |
-                                      GDK_STRUCTURE_MASK);
-    // The capture phase sees every event of the window before any widget in
-    // it, the browser's included.
-    g_signal_connect(widget, "captured-event", G_CALLBACK(&CGtkWindowSystem::OnCapturedEvent),
-                     &native);
+    gtk_widget_add_events(
+        widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
+                    GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
     g_signal_connect(widget, "leave-notify-event", G_CALLBACK(&CGtkWindowSystem::OnCrossing),
                      &native);
     g_signal_connect(widget, "focus-in-event", G_CALLBACK(&CGtkWindowSystem::OnFocusChange),
@@ -74,16 +69,23 @@ void CGtkWindowSystem::ConnectInput(NativeWindow& native) {
                      &native);
 }
 
-gboolean CGtkWindowSystem::OnCapturedEvent(GtkWidget*, GdkEvent* event, gpointer data) {
-    auto* top = static_cast<NativeWindow*>(data);
-    CGtkWindowSystem* self = top->owner;
-    if (self->m_drag.window != nullptr && self->ContinueMoveDrag(event)) {
-        return TRUE;
+void CGtkWindowSystem::OnGdkEvent(GdkEvent* event, gpointer data) {
+    // Every event of the process comes here before GTK sees it, so input of
+    // a window is translated before any widget in it (the browser's
+    // included) takes it.
+    auto* self = static_cast<CGtkWindowSystem*>(data);
+    if (!self->TranslateInput(event)) {
+        gtk_main_do_event(event);
+    }
+}
+
+bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
+    if (m_drag.window != nullptr && ContinueMoveDrag(event)) {
+        return true;
     }
     switch (event->type) {
         case GDK_KEY_PRESS:
         case GDK_KEY_RELEASE:
-            return self->HandleKey(*top, &event->key);
         case GDK_BUTTON_PRESS:
         case GDK_BUTTON_RELEASE:
         case GDK_2BUTTON_PRESS:
@@ -91,7 +93,29 @@ gboolean CGtkWindowSystem::OnCapturedEvent(GtkWidget*, GdkEvent* event, gpointer
         case GDK_MOTION_NOTIFY:
             break;
         default:
-            return FALSE;
+            return false;
+    }
+    if (event->any.window == nullptr) {
+        return false;
+    }
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(gdk_window_get_toplevel(event->any.window), &owner);
+    NativeWindow* top = FindByWidget(static_cast<GtkWidget*>(owner));
+    if (top == nullptr || top->kind != Kind::TopLevel) {
+        return false;
+    }
+    // A modal dialog (a message box) keeps input from the other windows.
+    GtkWidget* grab = gtk_grab_get_current();
+    if (grab != nullptr && gtk_widget_get_toplevel(grab) != top->widget) {
+        return false;
+    }
+    CGtkWindowSystem* self = this;
+    switch (event->type) {
+        case GDK_KEY_PRESS:
+        case GDK_KEY_RELEASE:
+            return self->HandleKey(*top, &event->key);
+        default:
+            break;
     }
     // The window the event belongs to: a child of the shared class, a
     // registered child (the browser) or the top-level window itself.
@@ -138,9 +162,8 @@ gboolean CGtkWindowSystem::OnCapturedEvent(GtkWidget*, GdkEvent* event, gpointer
             const bool press = event->type == GDK_BUTTON_PRESS;
             const guint button = event->button.button;
             if (button == 1 || button == 3) {
-                const MessageId message =
-                    button == 1 ? (press ? WM_LBUTTONDOWN : WM_LBUTTONUP)
-                                : (press ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+                const MessageId message = button == 1 ? (press ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                                                      : (press ? WM_RBUTTONDOWN : WM_RBUTTONUP);
                 self->m_eventState = WithButton(event->button.state, button, press);
                 WindowMessage filtered{handle, message, MouseKeyState(self->m_eventState),
                                        MakePointLParam(x, y)};
@@ -149,17 +172,17 @@ gboolean CGtkWindowSystem::OnCapturedEvent(GtkWidget*, GdkEvent* event, gpointer
                 }
             }
         }
-        return FALSE;
+        return false;
     }
     if (event->type == GDK_MOTION_NOTIFY) {
         self->HandleMotion(*target, &event->motion, handle, x, y);
-        return TRUE;
+        return true;
     }
     if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
         // Double clicks are told from the presses themselves, as Windows does.
-        return TRUE;
+        return true;
     }
-    return self->HandleButton(*target, &event->button, handle, x, y) ? TRUE : FALSE;
+    return self->HandleButton(*target, &event->button, handle, x, y);
 }
 
 bool CGtkWindowSystem::HandleButton(NativeWindow& native, GdkEventButton* event,
@@ -176,12 +199,12 @@ bool CGtkWindowSystem::HandleButton(NativeWindow& native, GdkEventButton* event,
         message = button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
         int doubleTime = 0, doubleDistance = 0;
         DoubleClickLimits(native.widget, doubleTime, doubleDistance);
-        const bool second = (native.classStyle & CS_DBLCLKS) != 0 && native.lastPressTime != 0 &&
-                            native.lastPressButton == static_cast<int>(button) &&
-                            event->time - native.lastPressTime <=
-                                static_cast<guint32>(doubleTime) &&
-                            std::abs(x - native.lastPressPoint.x) <= doubleDistance &&
-                            std::abs(y - native.lastPressPoint.y) <= doubleDistance;
+        const bool second =
+            (native.classStyle & CS_DBLCLKS) != 0 && native.lastPressTime != 0 &&
+            native.lastPressButton == static_cast<int>(button) &&
+            event->time - native.lastPressTime <= static_cast<guint32>(doubleTime) &&
+            std::abs(x - native.lastPressPoint.x) <= doubleDistance &&
+            std::abs(y - native.lastPressPoint.y) <= doubleDistance;
         if (second) {
             message = button == 1 ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
             native.lastPressTime = 0;
@@ -227,8 +250,8 @@ bool CGtkWindowSystem::HandleKey(NativeWindow& top, GdkEventKey* event) {
         return child == nullptr;
     }
     const bool system = (m_eventState & GDK_MOD1_MASK) != 0 || virtualKey == 0x12;
-    const MessageId message = system ? (release ? WM_SYSKEYUP : WM_SYSKEYDOWN)
-                                     : (release ? WM_KEYUP : WM_KEYDOWN);
+    const MessageId message =
+        system ? (release ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (release ? WM_KEYUP : WM_KEYDOWN);
     const WindowHandle target = child != nullptr ? child : HandleOf(&top);
     Deliver(WindowMessage{target, message, static_cast<WParam>(virtualKey),
                           KeyMessageLParam(event->hardware_keycode, release)},
@@ -300,10 +323,10 @@ gboolean CGtkWindowSystem::OnHoverTimer(gpointer data) {
         return G_SOURCE_REMOVE;
     }
     native->trackHover = false;
-    native->owner->Deliver(WindowMessage{HandleOf(native), WM_MOUSEHOVER,
-                                         MouseKeyState(native->lastState),
-                                         MakePointLParam(native->lastPoint.x, native->lastPoint.y)},
-                           true);
+    native->owner->Deliver(
+        WindowMessage{HandleOf(native), WM_MOUSEHOVER, MouseKeyState(native->lastState),
+                      MakePointLParam(native->lastPoint.x, native->lastPoint.y)},
+        true);
     return G_SOURCE_REMOVE;
 }
 

@@ -69,8 +69,8 @@ void CGtkWindowSystem::PaintInvalid(NativeWindow& native) {
 }
 
 void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
-    if (native.kind != Kind::TopLevel || native.widget == nullptr ||
-        !IsLayered(native.exStyle) || !gtk_widget_get_realized(native.widget)) {
+    if (native.kind != Kind::TopLevel || native.widget == nullptr || !IsLayered(native.exStyle) ||
+        !gtk_widget_get_realized(native.widget)) {
         return;
     }
     EnsurePicture(native);
@@ -82,7 +82,8 @@ void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
     unsigned char* data = cairo_image_surface_get_data(picture);
     // Without a compositor a half-transparent pixel shows as a dark one;
     // keep only the mostly opaque ones then.
-    const unsigned threshold = gdk_screen_is_composited(gtk_widget_get_screen(native.widget)) ? 1 : 128;
+    const unsigned threshold =
+        gdk_screen_is_composited(gtk_widget_get_screen(native.widget)) ? 1 : 128;
     const std::uint32_t key = 0xFF000000u | ((native.key & 0xFFu) << 16) | (native.key & 0xFF00u) |
                               ((native.key >> 16) & 0xFFu);
     ShapeMask mask;
@@ -126,7 +127,8 @@ void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
             }
         }
     }
-    const std::vector<ShapeRect> rectangles = BuildBoundedShapeRectangles(mask, kShapeRectangleLimit);
+    const std::vector<ShapeRect> rectangles =
+        BuildBoundedShapeRectangles(mask, kShapeRectangleLimit);
     std::vector<XRectangle> xRectangles;
     xRectangles.reserve(rectangles.size());
     for (const ShapeRect& rect : rectangles) {
@@ -287,9 +289,8 @@ void CGtkWindowSystem::WindowSurfaceChanged(WindowHandle window) {
     ShowPicture(*native, nullptr);
 }
 
-bool CGtkWindowSystem::SetLayeredPicture(WindowHandle window, cairo_surface_t* source,
-                                         int sourceX, int sourceY,
-                                         const WindowPoint* screenPosition,
+bool CGtkWindowSystem::SetLayeredPicture(WindowHandle window, cairo_surface_t* source, int sourceX,
+                                         int sourceY, const WindowPoint* screenPosition,
                                          const WindowSize& size) {
     NativeWindow* native = Find(window);
     if (native == nullptr || native->kind != Kind::TopLevel || source == nullptr ||

@@ -34,7 +34,8 @@ GdkPixbuf* LoadIconResource(int id) {
 
 // Special insert-after values of SetWindowPos besides HWND_TOP and
 // HWND_TOPMOST.
-const WindowHandle kInsertAfterBottom = reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(1));
+const WindowHandle kInsertAfterBottom =
+    reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(1));
 const WindowHandle kInsertAfterNoTopmost =
     reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(-2));
 
@@ -44,7 +45,27 @@ CGtkWindowSystem::CGtkWindowSystem()
     : m_queue([this](const WindowMessage& message) { HandleQueued(message); }) {}
 
 CGtkWindowSystem::~CGtkWindowSystem() {
-    UninitializeUiThread();
+    if (m_toolkitReady) {
+        gdk_event_handler_set(
+            +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
+    }
+    // No procedure is called from here: their owners may be gone already.
+    // Widgets of windows nobody destroyed go with the toolkit's own windows.
+    for (auto& entry : m_windows) {
+        NativeWindow& native = *entry.second;
+        if (native.hoverTimer != 0) {
+            g_source_remove(native.hoverTimer);
+        }
+        if (native.widget != nullptr) {
+            g_signal_handlers_disconnect_by_data(native.widget, &native);
+        }
+    }
+    for (auto& entry : m_windows) {
+        if (entry.second->kind == Kind::TopLevel && entry.second->widget != nullptr) {
+            gtk_widget_destroy(entry.second->widget);
+        }
+    }
+    m_windows.clear();
 }
 
 void CGtkWindowSystem::InitializeUiThread() {
@@ -52,6 +73,9 @@ void CGtkWindowSystem::InitializeUiThread() {
     // is drawn, so the report modes run headless.
     if (!m_toolkitReady) {
         m_toolkitReady = gtk_init_check(nullptr, nullptr);
+        if (m_toolkitReady) {
+            gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
+        }
     }
 }
 
@@ -148,8 +172,8 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     // The procedure sees the window before CreateWindowExW returns, with the
     // creation parameter, so its owner can be found from its first message.
     const LParam parameter = reinterpret_cast<LParam>(creationParameter);
-    if (created.procedure(handle, WM_NCCREATE, 0, parameter) == 0 ||
-        Find(handle) == nullptr || created.procedure(handle, WM_CREATE, 0, parameter) == -1) {
+    if (created.procedure(handle, WM_NCCREATE, 0, parameter) == 0 || Find(handle) == nullptr ||
+        created.procedure(handle, WM_CREATE, 0, parameter) == -1) {
         DestroyNativeWindow(handle);
         return nullptr;
     }
@@ -195,8 +219,7 @@ void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
     if (owner != nullptr && owner->widget != nullptr) {
         gtk_window_set_transient_for(window, GTK_WINDOW(owner->widget));
     }
-    g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent),
-                     &native);
+    g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent), &native);
     g_signal_connect(widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
     ConnectInput(native);
     gtk_window_move(window, native.x, native.y);
@@ -303,8 +326,8 @@ void CGtkWindowSystem::ApplyExStyle(NativeWindow& native) {
         return;
     }
     GtkWindow* window = GTK_WINDOW(native.widget);
-    const bool skip = (native.exStyle & WS_EX_TOOLWINDOW) != 0 &&
-                      (native.exStyle & WS_EX_APPWINDOW) == 0;
+    const bool skip =
+        (native.exStyle & WS_EX_TOOLWINDOW) != 0 && (native.exStyle & WS_EX_APPWINDOW) == 0;
     gtk_window_set_skip_taskbar_hint(window, skip);
     gtk_window_set_skip_pager_hint(window, skip);
     gtk_window_set_keep_above(window, (native.exStyle & WS_EX_TOPMOST) != 0);
@@ -415,10 +438,8 @@ void CGtkWindowSystem::Raise(NativeWindow& native, bool activate) {
     if (!activate && activating != nullptr && activating != &native &&
         activating->kind == Kind::TopLevel && activating->widget != nullptr &&
         (native.exStyle & WS_EX_LAYERED) != 0 && (activating->exStyle & WS_EX_LAYERED) != 0 &&
-        gtk_window_get_transient_for(GTK_WINDOW(native.widget)) !=
-            GTK_WINDOW(activating->widget) &&
-        gtk_window_get_transient_for(GTK_WINDOW(activating->widget)) !=
-            GTK_WINDOW(native.widget)) {
+        gtk_window_get_transient_for(GTK_WINDOW(native.widget)) != GTK_WINDOW(activating->widget) &&
+        gtk_window_get_transient_for(GTK_WINDOW(activating->widget)) != GTK_WINDOW(native.widget)) {
         gtk_window_set_transient_for(GTK_WINDOW(native.widget), GTK_WINDOW(activating->widget));
     }
     if (!native.mapped) {
@@ -604,8 +625,8 @@ CursorHandle CGtkWindowSystem::LoadStandardCursor(int id) {
         GdkCursor* cursor =
             gdk_cursor_new_from_name(display, key == kCursorHand ? "pointer" : "default");
         if (cursor == nullptr) {
-            cursor = gdk_cursor_new_for_display(display,
-                                                key == kCursorHand ? GDK_HAND2 : GDK_LEFT_PTR);
+            cursor =
+                gdk_cursor_new_for_display(display, key == kCursorHand ? GDK_HAND2 : GDK_LEFT_PTR);
         }
         found = m_cursors.emplace(key, CObjectRef<GdkCursor>(cursor)).first;
     }
@@ -749,9 +770,8 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
     if (!m_toolkitReady) {
         return MessageBoxDefaultAnswer(type);
     }
-    GtkWindow* parentWindow = parent != nullptr && parent->widget != nullptr
-                                  ? GTK_WINDOW(parent->widget)
-                                  : nullptr;
+    GtkWindow* parentWindow =
+        parent != nullptr && parent->widget != nullptr ? GTK_WINDOW(parent->widget) : nullptr;
     const bool keepAbove = parent != nullptr && (parent->exStyle & WS_EX_TOPMOST) != 0;
     return RunGtkMessageBox(parentWindow, parent != nullptr && parent->mapped, keepAbove,
                             EncodeUtf8(text), EncodeUtf8(caption), type);

@@ -100,13 +100,15 @@ private:
         CGtkWindowSystem* owner = nullptr;
         Kind kind = Kind::TopLevel;
         WindowHandle parent = nullptr;
-        GtkWidget* widget = nullptr;     // the GtkWindow, a child's drawing area or a registered widget
+        GtkWidget* widget =
+            nullptr;  // the GtkWindow, a child's drawing area or a registered widget
         GtkWidget* container = nullptr;  // top-level windows: the GtkFixed of the client area
         platform::WindowProcedure procedure = nullptr;
         std::uint32_t classStyle = 0;
         std::uint32_t style = 0;
         std::uint32_t exStyle = 0;
-        int x = 0, y = 0, width = 0, height = 0;  // client origin on screen (top-level) or in the parent
+        int x = 0, y = 0, width = 0,
+            height = 0;        // client origin on screen (top-level) or in the parent
         bool visible = false;  // what IsVisible reports
         bool mapped = false;   // shown by GTK; false while parked off the screen
         bool destroying = false;
@@ -114,8 +116,8 @@ private:
         std::wstring title;
         // Painting.
         CCairoSurface picture;
-        CCairoRegion invalid;     // area still to paint with WM_PAINT
-        cairo_t* paint = nullptr;  // during WM_PAINT
+        CCairoRegion invalid;         // area still to paint with WM_PAINT
+        cairo_t* paint = nullptr;     // during WM_PAINT
         bool layeredPicture = false;  // UpdateLayeredWindow gave the picture; no WM_PAINT
         bool colorKeyed = false;
         ColorRef key = 0;
@@ -157,14 +159,15 @@ private:
 
     // gtk_window_input.cpp
     void ConnectInput(NativeWindow& native);
-    static gboolean OnCapturedEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static void OnGdkEvent(GdkEvent* event, gpointer data);
+    bool TranslateInput(GdkEvent* event);
     static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer data);
     static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer data);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnHoverTimer(gpointer data);
-    bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target,
-                      int x, int y);
+    bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target, int x,
+                      int y);
     void HandleMotion(NativeWindow& native, GdkEventMotion* event, WindowHandle target, int x,
                       int y);
     bool HandleKey(NativeWindow& native, GdkEventKey* event);

@@ -18,7 +18,8 @@ void BandRuns(const ShapeMask& mask, int top, int rows, std::vector<std::uint8_t
     } else {
         merged.assign(static_cast<std::size_t>(mask.width), 0);
         for (int y = top; y < top + rows && y < mask.height; ++y) {
-            const std::uint8_t* source = mask.inside.data() + static_cast<std::size_t>(y) * mask.width;
+            const std::uint8_t* source =
+                mask.inside.data() + static_cast<std::size_t>(y) * mask.width;
             for (int x = 0; x < mask.width; ++x) {
                 merged[x] |= source[x];
             }
@@ -79,8 +80,7 @@ std::vector<ShapeRect> BuildShapeRectangles(const ShapeMask& mask) {
 
 std::vector<ShapeRect> BuildBoundedShapeRectangles(const ShapeMask& mask, std::size_t limit) {
     std::vector<ShapeRect> rectangles = Build(mask, 1);
-    for (int bandRows = 2; rectangles.size() > limit && bandRows < 2 * mask.height;
-         bandRows *= 2) {
+    for (int bandRows = 2; rectangles.size() > limit && bandRows < 2 * mask.height; bandRows *= 2) {
         rectangles = Build(mask, bandRows);
     }
     return rectangles;
