@@ -94,3 +94,51 @@ TEST_F(GtkWindowSystemTest, StylesKeepTheirWindowsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CreationRecord {
+    std::vector<std::pair<MessageId, LParam>> messages;
+};
+CreationRecord* g_creation = nullptr;
+
+LResult CreationProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    if (message == WM_NCCREATE || message == WM_CREATE) {
+        g_creation->messages.emplace_back(message, lParam);
+    }
+    return g_windows->DefaultProcedure(window, message, wParam, lParam);
+}
+
+TEST(GtkWindowCreation, CreationParameterReachesTheProcedureBeforeCreateReturns) {
+    gtkplatform::CGtkWindowSystem windows;
+    CreationRecord record;
+    g_creation = &record;
+    g_windows = &windows;
+    platform::WindowClassInfo info;
+    info.procedure = &CreationProcedure;
+    info.className = L"XqVantel";
+    ASSERT_TRUE(windows.RegisterSharedClass(info));
+    int form = 0;
+    WindowHandle window = windows.CreateNativeWindow(0, L"XqVantel", L"t", WS_POPUP, 0, 0, 10, 10,
+                                                     nullptr, nullptr, &form);
+    ASSERT_NE(window, nullptr);
+    const LParam expected = reinterpret_cast<LParam>(&form);
+    EXPECT_EQ(record.messages, (std::vector<std::pair<MessageId, LParam>>{{WM_NCCREATE, expected},
+                                                                          {WM_CREATE, expected}}));
+    // A child of the shared class belongs to its parent; without a valid
+    // parent there is none.
+    WindowHandle child = windows.CreateNativeWindow(0, L"XqVantel", L"c", WS_CHILD, 1, 2, 3, 4,
+                                                    window, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    WindowPoint point{0, 0};
+    ASSERT_TRUE(windows.ClientToScreen(child, point));
+    EXPECT_EQ(point.x, 1);
+    EXPECT_EQ(point.y, 2);
+    EXPECT_EQ(windows.CreateNativeWindow(0, L"XqVantel", L"c", WS_CHILD, 0, 0, 1, 1, nullptr,
+                                         nullptr, nullptr),
+              nullptr);
+    windows.DestroyNativeWindow(window);
+    EXPECT_FALSE(windows.ClientToScreen(child, point));
+}
+
+}  // namespace

@@ -12,23 +12,23 @@ namespace gtkplatform {
 
 namespace {
 
-// A font's em size for a cell height (ascent plus descent) in pixels, as
-// CreateFontW takes a positive height.
+// A font's absolute size (Pango units) for a cell height (ascent plus
+// descent) in pixels, as CreateFontW takes a positive height.
 double EmSizeForCellHeight(PangoFontDescription* description, int cellHeight) {
     PangoFontMap* map = pango_cairo_font_map_get_default();
     CObjectRef<PangoContext> context(pango_font_map_create_context(map));
     pango_font_description_set_absolute_size(description, cellHeight * PANGO_SCALE);
     PangoFontMetrics* metrics = pango_context_get_metrics(context.Get(), description, nullptr);
     if (metrics == nullptr) {
-        return cellHeight;
+        return static_cast<double>(cellHeight) * PANGO_SCALE;
     }
     const int cell =
         pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
     pango_font_metrics_unref(metrics);
     if (cell <= 0) {
-        return cellHeight;
+        return static_cast<double>(cellHeight) * PANGO_SCALE;
     }
-    return static_cast<double>(cellHeight) * cellHeight * PANGO_SCALE / cell;
+    return static_cast<double>(cellHeight) * cellHeight * PANGO_SCALE * PANGO_SCALE / cell;
 }
 
 }  // namespace
