@@ -170,6 +170,12 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
                 if (self->m_filter != nullptr) {
                     self->m_filter->PreTranslateMessage(filtered);
                 }
+                // A press in the browser activates its window, as a click on
+                // a child window does on Windows, whatever window the filter
+                // brought forward meanwhile; the page keeps the keyboard.
+                if (press && self->Find(HandleOf(top)) != nullptr && top->mapped) {
+                    gtk_window_present_with_time(GTK_WINDOW(top->widget), event->button.time);
+                }
             }
         }
         return false;

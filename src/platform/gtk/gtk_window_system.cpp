@@ -372,8 +372,12 @@ void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
     // and appears when it is moved onto the screen.
     const bool map = native.visible && !IsOffScreen(native);
     GtkWindow* window = GTK_WINDOW(native.widget);
+    if (!map && native.visible && activate) {
+        native.activateOnMap = true;
+    }
     if (map && !native.mapped) {
-        gtk_window_set_focus_on_map(window, activate);
+        gtk_window_set_focus_on_map(window, activate || native.activateOnMap);
+        native.activateOnMap = false;
         gtk_window_move(window, native.x, native.y);
         gtk_widget_show(native.widget);
         native.mapped = true;
@@ -443,6 +447,7 @@ void CGtkWindowSystem::Raise(NativeWindow& native, bool activate) {
         gtk_window_set_transient_for(GTK_WINDOW(native.widget), GTK_WINDOW(activating->widget));
     }
     if (!native.mapped) {
+        native.activateOnMap = native.activateOnMap || activate;
         return;
     }
     if (activate) {
@@ -604,6 +609,8 @@ bool CGtkWindowSystem::SetForeground(WindowHandle window) {
     }
     if (native->mapped && native->widget != nullptr) {
         gtk_window_present(GTK_WINDOW(native->widget));
+    } else {
+        native->activateOnMap = true;
     }
     return true;
 }

@@ -108,9 +108,10 @@ private:
         std::uint32_t style = 0;
         std::uint32_t exStyle = 0;
         int x = 0, y = 0, width = 0,
-            height = 0;        // client origin on screen (top-level) or in the parent
-        bool visible = false;  // what IsVisible reports
-        bool mapped = false;   // shown by GTK; false while parked off the screen
+            height = 0;              // client origin on screen (top-level) or in the parent
+        bool visible = false;        // what IsVisible reports
+        bool mapped = false;         // shown by GTK; false while parked off the screen
+        bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
         gint64 moveRequested = 0;  // when the last move went to the window manager
         std::wstring title;

@@ -2,7 +2,10 @@
 // queue in a message box's loop, input as messages, synchronous redraws,
 // shapes of layered windows, windows parked off the screen and the move drag.
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include "display_fixture.h"
 
@@ -320,6 +323,141 @@ TEST_F(DisplayTest, MoveDragMovesTheWindowAndItsFollowerWhileTheButtonIsHeld) {
     EXPECT_EQ(leaderX, 200);
     EXPECT_EQ(leaderY, 150);
     EXPECT_TRUE(MessagesOf(WM_LBUTTONUP).empty());
+}
+
+// The position of the window's frame (its ancestor below the root) in the
+// stacking order, bottom first.
+int StackingIndex(Display* display, ::Window window) {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    for (;;) {
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            return -1;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            break;
+        }
+        window = parent;
+    }
+    XQueryTree(display, root, &root, &parent, &children, &count);
+    int index = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == window) {
+            index = static_cast<int>(i);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return index;
+}
+
+TEST_F(DisplayTest, ClickThroughTheKeyReachesTheSkinAndTheKeyedWindowStaysAbove) {
+    WindowHandle skin = CreateWindow(200, 200, 300, 200, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    platform::PixelImage image;
+    image.width = 300, image.height = 200, image.pitch = 1200;
+    image.bytes.assign(1200 * 200, 200);  // opaque grey, premultiplied
+    BitmapHandle picture = graphics.CreateAlphaBitmap(image);
+    auto memory = graphics.CreateMemoryContext(nullptr);
+    memory->SelectBitmap(picture);
+    const WindowPoint position{200, 200};
+    ASSERT_TRUE(graphics.UpdateLayeredWindow(skin, &position, WindowSize{300, 200}, *memory,
+                                             WindowPoint{0, 0}, platform::BlendFunction{}));
+    WindowHandle login = CreateWindow(200, 200, 300, 200, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    ASSERT_TRUE(graphics.SetLayeredAttributes(login, kKeyColor, 0, LWA_COLORKEY));
+    handlers[WM_PAINT] = [&](const WindowMessage& message) {
+        auto context = graphics.BeginPaint(message.hwnd);
+        platform::BitmapPixels pixels;
+        pixels.width = 2, pixels.height = 1;
+        pixels.bgr = {255, 128, 255, 0, 200, 0};
+        BitmapHandle bitmap = graphics.CreateKeyedBitmap(pixels);
+        auto source = graphics.CreateMemoryContext(context.get());
+        source->SelectBitmap(bitmap);
+        context->StretchBlt(0, 0, 300, 200, *source, 0, 0, 1, 1, SRCCOPY);
+        context->StretchBlt(0, 0, 300, 20, *source, 1, 0, 1, 1, SRCCOPY);
+        graphics.DeleteBitmap(bitmap);
+        return LResult{0};
+    };
+    // The skin's activation brings the keyed window back on top of it.
+    handlers[WM_ACTIVATE] = [&](const WindowMessage& message) {
+        if (message.hwnd == skin && message.wParam == 1) {
+            WindowPoint origin;
+            windows.ClientToScreen(skin, origin);
+            windows.SetPosition(login, InsertAfterTop(), origin.x, origin.y, 0, 0,
+                                SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return LResult{0};
+    };
+    windows.Show(skin, SW_SHOWNORMAL);
+    windows.Show(login, SW_SHOWNA);
+    windows.Update(login);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(skin) && Viewable(login); }));
+    Pump(300);
+    MovePointer(350, 300);  // a see-through point of the keyed window
+    Pump(50);
+    Button(1, true);
+    Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return !MessagesOf(WM_LBUTTONUP).empty(); }));
+    Pump(500);
+    const auto presses = MessagesOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].hwnd, skin);
+    EXPECT_GT(StackingIndex(input, XidOf(login)), StackingIndex(input, XidOf(skin)));
+    // A press on the keyed window's own pixels is its own.
+    MovePointer(350, 210);
+    Pump(50);
+    Button(1, true);
+    Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return MessagesOf(WM_LBUTTONUP).size() == 2; }));
+    EXPECT_EQ(MessagesOf(WM_LBUTTONDOWN).back().hwnd, login);
+    graphics.DeleteBitmap(picture);
+}
+
+// The atoms of the window's _NET_WM_STATE, as the window manager set them.
+std::vector<std::string> WindowStates(Display* display, ::Window window) {
+    std::vector<std::string> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            states.push_back(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    return states;
+}
+
+bool Has(const std::vector<std::string>& states, const char* state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+TEST_F(DisplayTest, StyleBitsReachTheWindowManager) {
+    WindowHandle tool = CreateWindow(100, 100, 50, 50, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    WindowHandle app = CreateWindow(200, 100, 50, 50, WS_EX_TOOLWINDOW);
+    windows.Show(tool, SW_SHOWNA);
+    windows.Show(app, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(tool) && Viewable(app); }));
+    windows.SetLong(app, GWL_EXSTYLE, WS_EX_APPWINDOW);
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto states = WindowStates(input, XidOf(tool));
+        return Has(states, "_NET_WM_STATE_SKIP_TASKBAR") && Has(states, "_NET_WM_STATE_ABOVE") &&
+               !Has(WindowStates(input, XidOf(app)), "_NET_WM_STATE_SKIP_TASKBAR");
+    }));
+    windows.Show(app, SW_MINIMIZE);
+    EXPECT_TRUE(
+        PumpUntil([&] { return Has(WindowStates(input, XidOf(app)), "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_TRUE(windows.IsVisible(app));
 }
 
 }  // namespace
