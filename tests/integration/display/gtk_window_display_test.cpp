@@ -460,4 +460,62 @@ TEST_F(DisplayTest, StyleBitsReachTheWindowManager) {
     EXPECT_TRUE(windows.IsVisible(app));
 }
 
+TEST_F(DisplayTest, KeysOfAFocusedChildReachItAndTheFilterCarriesItsHandle) {
+    WindowHandle window = CreateWindow(100, 100, 300, 100);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_widget_set_size_request(entry, 200, 30);
+    gtk_fixed_put(windows.ChildContainer(window), entry, 50, 40);
+    gtk_widget_show(entry);
+    WindowHandle child = windows.RegisterChild(window, entry);
+    ASSERT_NE(child, nullptr);
+    windows.Show(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window) && !MessagesOf(WM_ACTIVATE).empty(); }));
+    gtk_widget_grab_focus(entry);
+    RecordingFilter filter;
+    handlers[WM_USER] = [&](const WindowMessage&) {
+        MovePointer(200, 150);  // inside the entry
+        Pump(50);
+        Button(1, true);
+        Button(1, false);
+        // The window manager holds presses back a moment (its own click
+        // bindings), keys not.
+        PumpUntil([&] { return filter.Saw(WM_LBUTTONUP); });
+        Key(XK_a, true);
+        Key(XK_a, false);
+        Key(XK_Delete, true);
+        Key(XK_Delete, false);
+        Key(XK_b, true);
+        Key(XK_b, false);
+        PumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "ab"; });
+        windows.PostQuit(0);
+        return LResult{0};
+    };
+    windows.Post(window, WM_USER, 0, 0);
+    windows.RunMessageLoop(&filter);
+    // GTK delivered the keys to the entry itself (Delete at the end of the
+    // text removes nothing).
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "ab");
+    int childKeys = 0, childPresses = 0;
+    for (const WindowMessage& message : filter.seen) {
+        childKeys += message.hwnd == child && message.message == WM_KEYDOWN ? 1 : 0;
+        childPresses += message.hwnd == child && message.message == WM_LBUTTONDOWN ? 1 : 0;
+    }
+    EXPECT_EQ(childKeys, 3);
+    EXPECT_EQ(childPresses, 1);
+
+    // Presses in the child are the child's, not the window's.
+    EXPECT_TRUE(MessagesOf(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(windows.IsVisible(child));
+    windows.Show(window, SW_HIDE);
+    EXPECT_FALSE(windows.IsVisible(child));
+}
+
+TEST_F(DisplayTest, WorkAreaIsThePrimaryMonitorsWorkArea) {
+    const WindowRect area = windows.GetWorkArea();
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.right, 1280);
+    EXPECT_EQ(area.bottom, 1024);
+}
+
 }  // namespace
