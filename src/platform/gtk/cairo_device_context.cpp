@@ -1,3 +1,10 @@
+// A GDI device context on cairo. Implements save/restore of the context
+// state, text colour, background mode, fonts, bitmaps of memory contexts,
+// DrawTextW's alignment, word break, ellipsis and DT_CALCRECT, BitBlt and
+// StretchBlt with SRCCOPY, TransparentBlt and AlphaBlend with AC_SRC_OVER.
+// Cannot: other raster operations, mirrored (negative) sizes, prefix
+// underlines (&) of DrawTextW.
+
 #include "platform/gtk/cairo_device_context.h"
 
 #include <pango/pangocairo.h>
