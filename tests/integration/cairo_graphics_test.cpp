@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gtk/cairo_device_context.h"
@@ -112,6 +113,33 @@ TEST_F(CairoGraphicsTest, TextLandsInItsColourInsideItsBox) {
     EXPECT_GT(solid, 50);
     EXPECT_NEAR((inkLeft + inkRight) / 2.0, 100.0, 4.0);
     EXPECT_NEAR((inkTop + inkBottom) / 2.0, 30.0, 5.0);
+    graphics.DeleteFont(font);
+}
+
+TEST_F(CairoGraphicsTest, UnderlinedFontDrawsALineUnderTheText) {
+    auto canvas = Canvas(200, 40);
+    platform::FontSpec spec;
+    spec.height = 20;
+    spec.faceName = L"微软雅黑";
+    spec.underline = true;
+    FontHandle font = graphics.CreateFont(spec);
+    canvas->SelectFont(font);
+    canvas->SetBackgroundMode(TRANSPARENT);
+    canvas->SetTextColor(MakeColorRef(255, 255, 0));
+    WindowRect box{0, 0, 200, 40};
+    canvas->DrawText(L"点击这里重试", box, DT_LEFT | DT_SINGLELINE);
+    WindowRect extent{0, 0, 0, 0};
+    canvas->DrawText(L"点击这里重试", extent, DT_CALCRECT | DT_SINGLELINE);
+    // Some row is solid across nearly the whole text width: the underline.
+    int longest = 0;
+    for (int y = 0; y < 40; ++y) {
+        int run = 0;
+        for (int x = 0; x < 200; ++x) {
+            run += (Pixel(*canvas, x, y) >> 24) == 255 ? 1 : 0;
+        }
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, extent.right * 9 / 10);
     graphics.DeleteFont(font);
 }
 

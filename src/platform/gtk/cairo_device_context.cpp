@@ -1,6 +1,16 @@
+// A GDI device context on cairo. Implements save/restore of the context
+// state, text colour, background mode, fonts, bitmaps of memory contexts,
+// DrawTextW's alignment, word break, ellipsis and DT_CALCRECT, BitBlt and
+// StretchBlt with SRCCOPY, TransparentBlt and AlphaBlend with AC_SRC_OVER.
+// Cannot: other raster operations, mirrored (negative) sizes, prefix
+// underlines (&) of DrawTextW.
+
 #include "platform/gtk/cairo_device_context.h"
 
 #include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/utf8.h"
@@ -133,12 +143,6 @@ int CCairoDeviceContext::DrawText(const std::wstring& text, WindowRect& rect,
     pango_layout_set_font_description(layout.Get(), font->description.Get());
     const std::string utf8 = EncodeUtf8(text);
     pango_layout_set_text(layout.Get(), utf8.c_str(), static_cast<int>(utf8.size()));
-    if (font->underline) {
-        PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        pango_layout_set_attributes(layout.Get(), attributes);
-        pango_attr_list_unref(attributes);
-    }
     const int boxWidth = rect.right - rect.left;
     const int boxHeight = rect.bottom - rect.top;
     const bool singleLine = (format & DT_SINGLELINE) != 0;
@@ -193,6 +197,29 @@ int CCairoDeviceContext::DrawText(const std::wstring& text, WindowRect& rect,
     SetSourceColor(cr, m_state.textColor);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout.Get());
+    if (font->underline) {
+        // A solid line on whole pixels, as GDI draws it; Pango's own is
+        // antialiased to a faint line at these sizes, which a shaped window
+        // would then cut away.
+        PangoFontMetrics* metrics = pango_context_get_metrics(
+            pango_layout_get_context(layout.Get()), font->description.Get(), nullptr);
+        const double position = pango_font_metrics_get_underline_position(metrics);
+        const double thickness = pango_font_metrics_get_underline_thickness(metrics);
+        pango_font_metrics_unref(metrics);
+        PangoLayoutIter* lines = pango_layout_get_iter(layout.Get());
+        do {
+            PangoRectangle line;
+            pango_layout_iter_get_line_extents(lines, nullptr, &line);
+            const double baseline = pango_layout_iter_get_baseline(lines);
+            const int lineTop =
+                static_cast<int>(std::lround(y + (baseline - position) / PANGO_SCALE));
+            const int lineHeight = std::max(1L, std::lround(thickness / PANGO_SCALE));
+            cairo_rectangle(cr, x + line.x / PANGO_SCALE, lineTop, line.width / PANGO_SCALE,
+                            lineHeight);
+        } while (pango_layout_iter_next_line(lines));
+        pango_layout_iter_free(lines);
+        cairo_fill(cr);
+    }
     cairo_restore(cr);
     return y - rect.top + textHeight;
 }

@@ -1,3 +1,7 @@
+// GDI's bitmaps, fonts, contexts and layered-window calls on cairo, Pango
+// and the window system's pictures. Implements the whole drawing boundary
+// except raster operations other than SRCCOPY.
+
 #include "platform/gtk/cairo_graphics.h"
 
 #include <pango/pangocairo.h>

@@ -154,6 +154,11 @@ void CGtkWindowSystem::ShowPicture(NativeWindow& native, const cairo_rectangle_i
     if (top == nullptr || !top->mapped || !gtk_widget_get_mapped(native.widget)) {
         return;
     }
+    if (native.drawing || top->drawing) {
+        // GTK is drawing the window now; it takes the picture at the end.
+        gtk_widget_queue_draw(native.widget);
+        return;
+    }
     GdkWindow* window = gtk_widget_get_window(native.widget);
     GtkAllocation allocation;
     gtk_widget_get_allocation(native.widget, &allocation);
@@ -202,10 +207,12 @@ gboolean CGtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* native = static_cast<NativeWindow*>(data);
     CGtkWindowSystem* self = native->owner;
     const WindowHandle handle = HandleOf(native);
+    native->drawing = true;
     self->PaintInvalid(*native);
     if (self->Find(handle) == nullptr) {
         return TRUE;
     }
+    native->drawing = false;
     self->EnsurePicture(*native);
     const bool transparent = native->kind == Kind::TopLevel && IsLayered(native->exStyle);
     cairo_save(cr);

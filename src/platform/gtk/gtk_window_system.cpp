@@ -1,3 +1,7 @@
+// The window system's windows, styles, placement, queue and loop (see
+// gtk_window_system.h for what it implements and cannot; input, painting and
+// the move drag are in the files of those names).
+
 #include "platform/gtk/gtk_window_system.h"
 
 #include <glib-unix.h>
@@ -732,6 +736,10 @@ void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
         // Ends the message loop, also when a nested loop took it out.
         m_quit = true;
         m_quitCode = static_cast<int>(message.wParam);
+        return;
+    }
+    // Messages of a window destroyed since they were posted go with it.
+    if (message.hwnd != nullptr && Find(message.hwnd) == nullptr) {
         return;
     }
     Deliver(message, true);

@@ -119,6 +119,7 @@ private:
         CCairoSurface picture;
         CCairoRegion invalid;         // area still to paint with WM_PAINT
         cairo_t* paint = nullptr;     // during WM_PAINT
+        bool drawing = false;         // inside GTK's draw of the window
         bool layeredPicture = false;  // UpdateLayeredWindow gave the picture; no WM_PAINT
         bool colorKeyed = false;
         ColorRef key = 0;
