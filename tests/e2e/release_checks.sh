@@ -35,7 +35,6 @@ cleanup() {
   for pid in "${leftovers[@]}"; do kill "$pid" 2>/dev/null; done
   [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && wineserver_wait
-  wait 2>/dev/null
   stop_xvfb
   rm -rf "$work"
 }
@@ -81,6 +80,8 @@ report_queries() {
     sed 's/^"path":"\/controller\/istat\.controller\.php?//; s/"$//'
 }
 reports_with() { report_queries | grep -c -- "$1"; }
+install_report='^item=0926rhf8t2&.*&ext_1=2&'
+
 
 if ! serve; then
   fail "release: devsite listens on 127.0.0.1:18080" "$(cat "$work/devsite.out")"
@@ -156,7 +157,7 @@ check_windows() {
   }
   expect "$prefix: the uninstall entry names the program, version, publisher and icon" entry_complete
   expect "$prefix: the installer's run of the launcher sends the install report" \
-    test "$(reports_with '&ext_1=2&')" -eq 1
+    test "$(reports_with "$install_report")" -eq 1
   local guid
   guid=$(ini_get "$install/Vantel.ini" Install GUID)
   expect "$prefix: the launcher keeps its settings beside itself" grep -Eq '^[0-9A-F]{32}$' <<< "$guid"
@@ -238,8 +239,8 @@ check_debian() {
   expect "$prefix: ... and nothing beside the program" test ! -e "$root/usr/lib/tarvolen/Vantel.ini"
   report_queries > "$work/deb-reports.txt"
   expect "$prefix: its install report reaches the statistics server" \
-    test "$(reports_with '&ext_1=2&')" -eq 1
-  [ "$(reports_with "&ext_1=2&")" -eq 1 ] || { cat "$work/deb-run.out"; cat "$log"; }
+    test "$(reports_with "$install_report")" -eq 1
+  [ "$(reports_with "$install_report")" -eq 1 ] || { cat "$work/deb-run.out"; cat "$log"; }
   chmod -R u+w "$root"
 }
 
@@ -307,7 +308,7 @@ check_upgrade() {
   expect "$prefix: launcher N ends" wait_for 60 launcher_gone
   expect "$prefix: the upgrade is recorded as tried" test "$(ini_get \
     "$road/data/yt_zvqk/Upgrade/LastUpgrade.ini" version lastUpgradeVer)" = 3.0.0.1
-  install_reported() { test "$(reports_with '&ext_1=2&')" -eq 1; }
+  install_reported() { test "$(reports_with "$install_report")" -eq 1; }
   expect "$prefix: N+1 reports its installation" wait_for 60 install_reported
   restarted() { pgrep -f "^$road/install/xqvantel" > /dev/null; }
   expect "$prefix: and N+1 is started again for the player" wait_for 60 restarted
@@ -334,7 +335,7 @@ check_upgrade() {
     never_started() {
       grep -q '"path":"/Xq/qk/official/Xqqk.exe"' "$log" &&
         cmp -s "$refused/install/xqvantel" "$upgrade_launcher" &&
-        test "$(reports_with '&ext_1=2&')" -eq 0
+        test "$(reports_with "$install_report")" -eq 0
     }
     deleted_not_recorded() {
       test ! -e "$refused/data/yt_zvqk/Upgrade/XqVantelUpgrade.exe" &&
