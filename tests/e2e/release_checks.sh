@@ -264,8 +264,14 @@ confirm_notice() {
     sleep 0.5
   done
   [ -n "$window" ] || return 1
-  xdotool windowactivate --sync "$window" key Return 2>/dev/null ||
-    xdotool key --window "$window" Return
+  # Pressed until the notice has gone: a key sent before the dialog has the
+  # focus is lost.
+  for _ in $(seq 20); do
+    xdotool windowactivate --sync "$window" key Return > /dev/null 2>&1
+    sleep 0.5
+    xdotool search --name '升级提醒' 2>/dev/null | grep -qx "$window" || return 0
+  done
+  return 1
 }
 # Every launcher process started from FOLDER ends.
 end_launchers() {
@@ -314,6 +320,26 @@ check_upgrade() {
   expect "$prefix: and N+1 is started again for the player" wait_for 60 restarted
   end_launchers "$road"
 
+  # The upgrader on its own: an install the player cannot write stays as it
+  # is, and so does any install when the payload is damaged.
+  local locked=$work/locked
+  mkdir -p "$locked/install" "$locked/home"
+  cp "$linux_program" "$locked/install/xqvantel"
+  chown nobody "$locked/home"
+  (cd "$locked/home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$locked/home" TMPDIR="$locked/home" "$work/next.run" /S --target "$locked/install" \
+    > /dev/null 2>&1)
+  local code=$?
+  untouched() { test "$code" -ne 0 && cmp -s "$locked/install/xqvantel" "$linux_program"; }
+  expect "$prefix: the upgrader leaves an install the player cannot write as it is" untouched
+  cp "$work/next.run" "$work/damaged.run"
+  printf '\x00\x00\x00\x00' | dd of="$work/damaged.run" bs=1 seek=$(($(stat -c %s "$work/damaged.run") - 4)) \
+    conv=notrunc status=none
+  "$work/damaged.run" /S --target "$locked/install" 2> "$work/damaged.err"
+  code=$?
+  damaged_refused() { untouched && grep -q 'damaged' "$work/damaged.err"; }
+  expect "$prefix: an upgrader whose payload is damaged installs nothing" damaged_refused
+
   # Packages the launcher must never start: another publisher's, and the
   # publisher's altered by one byte.
   "$tools/sign-package" "$keys/other_publisher_key.pem" "$work/next.run" "$work/other.pkg"
@@ -342,6 +368,7 @@ check_upgrade() {
         ! grep -qs lastUpgradeVer "$refused/data/yt_zvqk/Upgrade/LastUpgrade.ini"
     }
     expect "$prefix: $name is downloaded but never started" never_started
+    never_started || { grep -o '"path":"[^"]*"' "$log"; tail -n 20 "$refused/launcher.out"; }
     expect "$prefix: ... it is deleted and the upgrade is not recorded" deleted_not_recorded
     end_launchers "$refused"
   done
