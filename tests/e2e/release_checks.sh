@@ -96,6 +96,14 @@ signed_by_test_certificate() {
   osslsigncode verify -CAfile "$work/sign.crt" -in "$1" 2>/dev/null | grep -q '^Succeeded$'
 }
 
+wait_for() {
+  for _ in $(seq "$1"); do
+    "${@:2}" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 package() {
   TARVOLEN_LINUX_PROGRAM=$linux_program TARVOLEN_WINDOWS_PROGRAM=$windows_program \
     TARVOLEN_DIST=$1 "$top/scripts/package" "${@:2}"
@@ -171,6 +179,30 @@ check_windows() {
     test "$(ini_get "$install/Vantel.ini" Install GUID)/$(ini_get "$install/Vantel.ini" Install InstallType)" = "$guid/1"
   expect "$prefix: ... and its report comes from the same installation" \
     test "$(reports_with "&ext_1=3&.*&ext_4=$guid&")" -eq 1
+
+  # Started by a running launcher, as its upgrade: the installer waits for
+  # the launcher's windows to go, and starts the new launcher afterwards.
+  (cd "$install" && exec "$WINE_LOADER" ./XqVantel.exe > /dev/null 2>&1) &
+  leftovers+=($!)
+  wait_for 60 xdotool search --name '^Tarvolen$' > /dev/null
+  timeout 120 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1 &
+  local installer=$!
+  local before
+  before=$(stat -c %z "$install/XqVantel.exe")
+  sleep 4
+  installer_waits() {
+    kill -0 "$installer" 2>/dev/null && test "$(stat -c %z "$install/XqVantel.exe")" = "$before"
+  }
+  expect "$prefix: the installer waits while a launcher runs" installer_waits
+  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
+  wait "$installer"
+  local code=$?
+  replaced() { test "$code" -eq 0 -a "$(stat -c %z "$install/XqVantel.exe")" != "$before"; }
+  expect "$prefix: ... then installs" replaced
+  relaunched() { pgrep -f 'XqVantel.exe$' > /dev/null; }
+  expect "$prefix: ... and starts the launcher again" wait_for 60 relaunched
+  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
+  wineserver_wait
 
   "$WINE_LOADER" reg add "$run_key" /v Tarvolen /d "\"$(wine_path "$install")\\XqVantel.exe\" /autorun" /f > /dev/null 2>&1
   "$WINE_LOADER" reg add "$run_key" /v Other /d other.exe /f > /dev/null 2>&1
@@ -277,13 +309,6 @@ confirm_notice() {
 end_launchers() {
   pkill -f "^$1/install/xqvantel" 2>/dev/null
   for _ in $(seq 50); do pgrep -f "^$1/install/xqvantel" > /dev/null || break; sleep 0.1; done
-}
-wait_for() {
-  for _ in $(seq "$1"); do
-    "${@:2}" && return 0
-    sleep 0.5
-  done
-  return 1
 }
 
 check_upgrade() {
