@@ -17,7 +17,8 @@ work=$(mktemp -d /tmp/tarvolen-reports-XXXXXX)
 helpers=()
 cleanup() {
   for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  # Ends the display, then waits for every child; waiting first would wait
+  # for the display too.
   stop_xvfb
   rm -rf "$work"
 }
