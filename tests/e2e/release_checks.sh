@@ -82,6 +82,7 @@ report_queries() {
 reports_with() { report_queries | grep -c -- "$1"; }
 install_report='^item=0926rhf8t2&.*&ext_1=2&'
 
+
 if ! serve; then
   fail "release: devsite listens on 127.0.0.1:18080" "$(cat "$work/devsite.out")"
   exit 0

@@ -17,8 +17,7 @@ work=$(mktemp -d /tmp/tarvolen-reports-XXXXXX)
 helpers=()
 cleanup() {
   for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  # Ends the display, then waits for every child; waiting first would wait
-  # for the display too.
+  wait 2>/dev/null
   stop_xvfb
   rm -rf "$work"
 }
