@@ -58,6 +58,8 @@ bool ParseLine(const std::string& line, ScriptedRoute& route, std::string& error
                 route.dripMilliseconds = std::stoi(value);
             } else if (name == "hold") {
                 route.holdMilliseconds = std::stoi(value);
+            } else if (name == "type" && !value.empty()) {
+                route.contentType = value;
             } else {
                 error = "unknown setting " + word;
                 return false;
@@ -111,8 +113,7 @@ void Answer(const ScriptedRoute& route, httplib::Response& response) {
     const auto copy = std::make_shared<ScriptedRoute>(route);
     if (!route.announceLength) {
         response.set_content_provider(
-            "application/octet-stream",
-            [copy, literal, size](std::size_t offset, httplib::DataSink& sink) {
+            route.contentType, [copy, literal, size](std::size_t offset, httplib::DataSink& sink) {
                 if (!WritePieces(*copy, *literal, offset, size, sink)) {
                     return false;
                 }
@@ -125,15 +126,14 @@ void Answer(const ScriptedRoute& route, httplib::Response& response) {
     if (announced == 0 ||
         (announced == size && !route.generatedSize && route.slowMilliseconds == 0)) {
         // The server library sends no length header for an empty provider.
-        response.set_content(announced == 0 ? std::string() : route.body,
-                             "application/octet-stream");
+        response.set_content(announced == 0 ? std::string() : route.body, route.contentType);
         return;
     }
     // The provider is asked for the announced bytes; it gives what the body
     // holds, so a shorter body ends the connection early and a longer one
     // runs past the announced end.
     response.set_content_provider(
-        announced, "application/octet-stream",
+        announced, route.contentType,
         [copy, literal, size, announced](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             return WritePieces(*copy, *literal, offset, size, sink) && size >= announced;
         });

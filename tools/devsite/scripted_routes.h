@@ -3,7 +3,7 @@
 // to misbehave in a chosen way:
 //
 //   PATH [status=N] [body=TEXT] [size=N] [length=N|none] [slow=MS]
-//        [piece=N] [location=URL]
+//        [piece=N] [location=URL] [type=MIME]
 //   PATH raw=TEXT [size=N] [again=TEXT] [drip=MS] [slow=MS] [hold=MS]
 //
 // PATH is matched against the path without its query. body is
@@ -12,8 +12,9 @@
 // body is cut short; fewer: it runs on), or sends no length header at all
 // (none: the end of the body is the end of the connection). slow waits MS
 // milliseconds before each piece of piece bytes (10240 unless told).
-// location adds a Location header, for redirects. Lines starting with # are
-// comments.
+// location adds a Location header, for redirects. type is the content type
+// (application/octet-stream unless told; text/html for pages a browser shows).
+// Lines starting with # are comments.
 //
 // A raw route answers on the socket itself, for what the server library
 // cannot send: raw is the answer's bytes exactly as written (percent-decoded,
@@ -47,6 +48,7 @@ struct ScriptedRoute {
     std::string again;
     int dripMilliseconds = 0;
     int holdMilliseconds = 0;
+    std::string contentType = "application/octet-stream";
 };
 
 // The routes of a file; false with a message on the first bad line.

@@ -1,5 +1,6 @@
 // The Linux platform of the process.
 
+#include "app/app_paths.h"
 #include "base/build_settings.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/gtk_window_system.h"
@@ -15,6 +16,7 @@
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/posix_program_launcher.h"
 #include "platform/gtk/random_guid_source.h"
+#include "platform/gtk/webkit_browser_factory.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -36,6 +38,13 @@ struct LinuxPlatformParts {
     gtkplatform::CCurlHttpClient http;
     gtkplatform::CLibpngImageCodec images;
     gtkplatform::LinuxMachineParts machine;
+    // The window system is the host of the browsers' web views. The data
+    // folder is asked for when the first browser is created, so runs that
+    // show no page neither make it nor start WebKit.
+    gtkplatform::CWebKitBrowserFactory browsers{windows, [this] {
+                                                    CAppPaths paths(system, files);
+                                                    return paths.GetAppDataFolder();
+                                                }};
 };
 
 }  // namespace
@@ -61,7 +70,8 @@ Platform& GetPlatform() {
                              parts.machine.processes,
                              parts.machine.os,
                              parts.machine.md5,
-                             parts.images};
+                             parts.images,
+                             parts.browsers};
     return platform;
 }
 

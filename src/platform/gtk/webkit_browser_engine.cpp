@@ -1,0 +1,256 @@
+// The WebKitGTK browser engine: event mapping and commands (see the header
+// for what it implements and what it cannot).
+
+#include "platform/gtk/webkit_browser_engine.h"
+
+#include <cstdio>
+
+#include "platform/gtk/utf8.h"
+#include "platform/gtk/webkit_error_status.h"
+
+namespace gtkplatform {
+
+namespace {
+
+// Scroll bars of every frame's document stay hidden; scripts can still
+// scroll the page.
+constexpr char kNoScrollBars[] =
+    "html, body { overflow: hidden !important; }"
+    " ::-webkit-scrollbar { display: none !important; }";
+
+std::wstring Wide(const char* text) {
+    return text != nullptr ? DecodeUtf8Lenient(text) : std::wstring();
+}
+
+std::string Header(WebKitURIRequest* request, const char* name) {
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+    return value != nullptr ? value : std::string();
+}
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : std::string();
+}
+
+}  // namespace
+
+CWebKitBrowserEngine::CWebKitBrowserEngine(IGtkChildHost& host, CWebKitSession& session)
+    : m_host(host), m_session(session) {}
+
+CWebKitBrowserEngine::~CWebKitBrowserEngine() {
+    if (!m_view) {
+        return;
+    }
+    g_signal_handlers_disconnect_by_data(m_view.Get(), this);
+    if (m_window != nullptr) {
+        m_host.UnregisterChild(m_window);
+    }
+    if (!m_destroyed) {
+        gtk_widget_destroy(m_view.Get());
+    }
+}
+
+WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const WindowRect& rect,
+                                          WindowHandle parent, platform::IBrowserEvents& events) {
+    if (m_view) {
+        return nullptr;
+    }
+    GtkFixed* container = m_host.ChildContainer(parent);
+    if (container == nullptr) {
+        return nullptr;
+    }
+    m_events = &events;
+    m_content.Reset(webkit_user_content_manager_new());
+    m_view = CGObjectPtr<GtkWidget>::Share(
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session.Context(),
+                                "user-content-manager", m_content.Get(), nullptr)));
+    GtkWidget* widget = m_view.Get();
+    g_signal_connect(widget, "decide-policy", G_CALLBACK(&OnDecidePolicy), this);
+    g_signal_connect(widget, "load-changed", G_CALLBACK(&OnLoadChanged), this);
+    g_signal_connect(widget, "load-failed", G_CALLBACK(&OnLoadFailed), this);
+    g_signal_connect(widget, "notify::title", G_CALLBACK(&OnTitleChanged), this);
+    g_signal_connect(widget, "script-dialog", G_CALLBACK(&OnScriptDialog), this);
+    g_signal_connect(widget, "context-menu", G_CALLBACK(&OnContextMenu), this);
+    g_signal_connect(widget, "destroy", G_CALLBACK(&OnDestroyed), this);
+    // The page is no drop target.
+    gtk_drag_dest_unset(widget);
+    gtk_widget_set_size_request(widget, rect.right - rect.left, rect.bottom - rect.top);
+    gtk_fixed_put(container, widget, rect.left, rect.top);
+    gtk_widget_show(widget);
+    m_window = m_host.RegisterChild(parent, widget);
+    if (!initialUrl.empty()) {
+        webkit_web_view_load_uri(View(), EncodeUtf8(initialUrl).c_str());
+    }
+    return m_window;
+}
+
+bool CWebKitBrowserEngine::IsReachable() {
+    return m_view && !m_destroyed;
+}
+
+bool CWebKitBrowserEngine::Navigate(const std::wstring& url) {
+    const std::string address = EncodeUtf8(url);
+    if (!IsReachable() || address.empty() || g_uri_peek_scheme(address.c_str()) == nullptr) {
+        return false;
+    }
+    webkit_web_view_load_uri(View(), address.c_str());
+    return true;
+}
+
+void CWebKitBrowserEngine::SetSilent() {
+    m_silent = true;
+}
+
+void CWebKitBrowserEngine::Refresh() {
+    if (IsReachable()) {
+        webkit_web_view_reload(View());
+    }
+}
+
+void CWebKitBrowserEngine::FocusPage() {
+    if (IsReachable()) {
+        gtk_widget_grab_focus(m_view.Get());
+    }
+}
+
+void CWebKitBrowserEngine::InstallDocumentHandler() {
+    m_pageMenus = true;
+}
+
+void CWebKitBrowserEngine::HideScrollBars(platform::FrameId) {
+    // One style sheet serves every frame, present and future.
+    if (!IsReachable() || m_scrollBarsHidden) {
+        return;
+    }
+    WebKitUserStyleSheet* sheet =
+        webkit_user_style_sheet_new(kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(m_content.Get(), sheet);
+    webkit_user_style_sheet_unref(sheet);
+    m_scrollBarsHidden = true;
+}
+
+void CWebKitBrowserEngine::Move(int x, int y, int width, int height, bool repaint) {
+    if (!IsReachable()) {
+        return;
+    }
+    GtkWidget* widget = m_view.Get();
+    GtkWidget* parent = gtk_widget_get_parent(widget);
+    if (parent != nullptr && GTK_IS_FIXED(parent)) {
+        gtk_fixed_move(GTK_FIXED(parent), widget, x, y);
+    }
+    gtk_widget_set_size_request(widget, width, height);
+    if (repaint) {
+        gtk_widget_queue_draw(widget);
+    }
+}
+
+WindowHandle CWebKitBrowserEngine::GetWindow() {
+    return m_window;
+}
+
+bool CWebKitBrowserEngine::OwnsWindow(WindowHandle window) {
+    return window != nullptr && window == m_window;
+}
+
+bool CWebKitBrowserEngine::ForwardMessage(const WindowMessage&) {
+    return false;
+}
+
+WebKitWebView* CWebKitBrowserEngine::View() const {
+    return m_view ? WEBKIT_WEB_VIEW(m_view.Get()) : nullptr;
+}
+
+gboolean CWebKitBrowserEngine::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                              WebKitPolicyDecisionType type, gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        return FALSE;  // new windows and responses: WebKit's default
+    }
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    CWebKitFrameTracker::Navigation navigation;
+    navigation.url = Text(webkit_uri_request_get_uri(request));
+    navigation.referrer = Header(request, "Referer");
+    navigation.viewUrl = Text(webkit_web_view_get_uri(view));
+    navigation.isRedirect = webkit_navigation_action_is_redirect(action) != FALSE;
+    navigation.isOtherType =
+        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER;
+    const platform::FrameId frame = engine->m_frames.FrameOf(navigation);
+    bool cancel = false;
+    engine->m_events->OnBeforeNavigate(frame, DecodeUtf8Lenient(navigation.url), cancel);
+    if (!cancel) {
+        return FALSE;
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+void CWebKitBrowserEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
+                                         gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    const char* uri = webkit_web_view_get_uri(view);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        engine->m_frames.MainCommitted(Text(uri));
+        engine->m_events->OnNavigateComplete(CWebKitFrameTracker::kMainFrame, Wide(uri));
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        engine->m_frames.MainFinished();
+        if (engine->m_loadFailed) {
+            engine->m_loadFailed = false;
+            return;
+        }
+        engine->m_events->OnDocumentComplete(CWebKitFrameTracker::kMainFrame, Wide(uri));
+    }
+}
+
+gboolean CWebKitBrowserEngine::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri,
+                                            GError* error, gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    // WebKit reports the end of the failed load as finished right after this.
+    engine->m_loadFailed = true;
+    const std::int32_t status = NavigationStatusOf(error);
+    if (status != platform::kNavigationAborted) {
+        std::fprintf(stderr, "webkit: loading %s failed: %s\n",
+                     failingUri != nullptr ? failingUri : "",
+                     error != nullptr ? error->message : "unknown error");
+    }
+    bool cancel = false;
+    engine->m_events->OnNavigateError(CWebKitFrameTracker::kMainFrame, Wide(failingUri), status,
+                                      cancel);
+    // TRUE: handled, WebKit shows no error page of its own.
+    return cancel ? TRUE : FALSE;
+}
+
+void CWebKitBrowserEngine::OnTitleChanged(GObject* view, GParamSpec*, gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    engine->m_events->OnTitleChange(Wide(webkit_web_view_get_title(WEBKIT_WEB_VIEW(view))));
+}
+
+gboolean CWebKitBrowserEngine::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
+                                              gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    if (!engine->m_silent) {
+        return FALSE;
+    }
+    // Unanswered: an alert is dismissed, a confirmation and a prompt are
+    // declined; a question before leaving a page lets the page go, as
+    // nobody can be asked.
+    if (webkit_script_dialog_get_dialog_type(dialog) ==
+        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    return TRUE;
+}
+
+gboolean CWebKitBrowserEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                             WebKitHitTestResult*, gpointer self) {
+    // TRUE: handled, no menu.
+    return static_cast<CWebKitBrowserEngine*>(self)->m_pageMenus ? FALSE : TRUE;
+}
+
+void CWebKitBrowserEngine::OnDestroyed(GtkWidget*, gpointer self) {
+    static_cast<CWebKitBrowserEngine*>(self)->m_destroyed = true;
+}
+
+}  // namespace gtkplatform

@@ -1,0 +1,31 @@
+#pragma once
+// The browser engines of the Linux build: WebKitGTK web views that share the
+// process's one web context (CWebKitSession), placed in windows of the given
+// child host. Implements every engine the core asks for; WebKit itself
+// starts with the first engine that is created, not before.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/browser_engine.h"
+#include "platform/gtk/gtk_child_host.h"
+#include "platform/gtk/webkit_session.h"
+
+namespace gtkplatform {
+
+class CWebKitBrowserFactory : public platform::IBrowserFactory {
+public:
+    // dataFolder gives the launcher's data folder when WebKit first needs it.
+    CWebKitBrowserFactory(IGtkChildHost& host, std::function<std::wstring()> dataFolder);
+
+    std::unique_ptr<platform::IBrowserEngine> NewEngine() override;
+
+    CWebKitSession& Session() { return m_session; }
+
+private:
+    IGtkChildHost& m_host;
+    CWebKitSession m_session;
+};
+
+}  // namespace gtkplatform

@@ -1,0 +1,40 @@
+#pragma once
+// The one WebKit web context and website data manager of the process, made
+// on first use, with the engine's data and cache in folders under the
+// launcher's data folder. Nothing of WebKit starts before the first call of
+// Context, so runs that never show a page never start it.
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/gtk/g_object_ptr.h"
+
+namespace gtkplatform {
+
+class CWebKitSession {
+public:
+    // dataFolder: the launcher's data folder (with or without a trailing
+    // slash), asked for once, when the context is first needed.
+    explicit CWebKitSession(std::function<std::wstring()> dataFolder);
+
+    CWebKitSession(const CWebKitSession&) = delete;
+    CWebKitSession& operator=(const CWebKitSession&) = delete;
+
+    // The shared context; made on the first call. Main thread only.
+    WebKitWebContext* Context();
+
+    // The folders the data manager was given; empty before Context.
+    const std::string& DataFolder() const { return m_dataFolder; }
+    const std::string& CacheFolder() const { return m_cacheFolder; }
+
+private:
+    std::function<std::wstring()> m_folderProvider;
+    std::string m_dataFolder;
+    std::string m_cacheFolder;
+    CGObjectPtr<WebKitWebsiteDataManager> m_dataManager;
+    CGObjectPtr<WebKitWebContext> m_context;
+};
+
+}  // namespace gtkplatform

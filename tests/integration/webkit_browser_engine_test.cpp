@@ -1,0 +1,438 @@
+// The WebKitGTK browser engine against the devsite: the raw events of page
+// loads (order, frames, errors, titles), cancelling, silent pages, hidden
+// scroll bars and the child window it makes in a plain GTK window.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "integration/dev_site_process.h"
+#include "integration/temp_folder.h"
+#include "platform/gtk/utf8.h"
+#include "platform/gtk/webkit_browser_engine.h"
+#include "platform/gtk/webkit_browser_factory.h"
+
+namespace {
+
+using gtkplatform::CWebKitBrowserEngine;
+using gtkplatform::CWebKitFrameTracker;
+using platform::FrameId;
+
+const WindowHandle kParent = reinterpret_cast<WindowHandle>(0x100);
+const WindowHandle kChild = reinterpret_cast<WindowHandle>(0x200);
+
+// A top-level window with a fixed container, standing in for the window
+// system's windows.
+class TestChildHost : public gtkplatform::IGtkChildHost {
+public:
+    TestChildHost() {
+        m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        m_fixed = gtk_fixed_new();
+        gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
+        gtk_window_set_default_size(GTK_WINDOW(m_window), 800, 600);
+        gtk_widget_show_all(m_window);
+    }
+    ~TestChildHost() override { gtk_widget_destroy(m_window); }
+
+    GtkFixed* ChildContainer(WindowHandle parent) override {
+        return parent == kParent ? GTK_FIXED(m_fixed) : nullptr;
+    }
+    WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override {
+        registered.push_back(child);
+        return parent == kParent ? kChild : nullptr;
+    }
+    void UnregisterChild(WindowHandle child) override { unregistered.push_back(child); }
+
+    GtkFixed* Fixed() const { return GTK_FIXED(m_fixed); }
+
+    std::vector<GtkWidget*> registered;
+    std::vector<WindowHandle> unregistered;
+
+private:
+    GtkWidget* m_window = nullptr;
+    GtkWidget* m_fixed = nullptr;
+};
+
+struct Event {
+    std::string kind;  // before, complete, document, error
+    FrameId frame = 0;
+    std::string url;
+    std::int32_t status = 0;
+};
+
+class RecordingEvents : public platform::IBrowserEvents {
+public:
+    void OnBeforeNavigate(FrameId frame, const std::wstring& url, bool& cancel) override {
+        events.push_back({"before", frame, gtkplatform::EncodeUtf8(url)});
+        cancel = !cancelMarker.empty() && events.back().url.find(cancelMarker) != std::string::npos;
+    }
+    void OnNavigateComplete(FrameId frame, const std::wstring& url) override {
+        events.push_back({"complete", frame, gtkplatform::EncodeUtf8(url)});
+    }
+    void OnDocumentComplete(FrameId frame, const std::wstring& url) override {
+        events.push_back({"document", frame, gtkplatform::EncodeUtf8(url)});
+    }
+    void OnNavigateError(FrameId frame, const std::wstring& url, std::int32_t status,
+                         bool& cancel) override {
+        events.push_back({"error", frame, gtkplatform::EncodeUtf8(url), status});
+        cancel = cancelErrors;
+    }
+    void OnTitleChange(const std::wstring& title) override {
+        titles.push_back(gtkplatform::EncodeUtf8(title));
+    }
+    void OnGetExternal(void**) override { ++externalRequests; }
+
+    // The index of the first event of the kind for the address, from start
+    // on; -1 when none.
+    int Find(const std::string& kind, const std::string& url, int start = 0) const {
+        for (int i = start; i < static_cast<int>(events.size()); ++i) {
+            if (events[i].kind == kind && events[i].url == url) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    bool Has(const std::string& kind, const std::string& url) const { return Find(kind, url) >= 0; }
+    bool HasTitle(const std::string& title) const {
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+
+    std::vector<Event> events;
+    std::vector<std::string> titles;
+    std::string cancelMarker;
+    bool cancelErrors = true;
+    int externalRequests = 0;
+};
+
+// Runs the main loop until done answers true or the time is up.
+bool WaitFor(const std::function<bool()>& done, guint milliseconds = 20000) {
+    bool expired = false;
+    const guint timer = g_timeout_add(
+        milliseconds,
+        [](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &expired);
+    while (!done() && !expired) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (!expired) {
+        g_source_remove(timer);
+    }
+    return done();
+}
+
+// The body of a route line: the devsite percent-decodes it.
+std::string RouteBody(const std::string& html) {
+    std::string out;
+    for (unsigned char ch : html) {
+        if (ch <= ' ' || ch == '%' || ch >= 0x7F) {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", ch);
+            out += code;
+        } else {
+            out.push_back(static_cast<char>(ch));
+        }
+    }
+    return out;
+}
+
+std::string Page(const std::string& path, const std::string& html) {
+    return path + " type=text/html body=" + RouteBody(html) + "\n";
+}
+
+std::string Routes() {
+    return Page("/main.html",
+                "<html><head><title>Main page</title></head><body>"
+                "<iframe src=\"/frame.html\"></iframe>"
+                "<a id=\"next\" href=\"/second.html\">next</a></body></html>") +
+           Page("/frame.html", "<html><body>in the frame</body></html>") +
+           Page("/second.html",
+                "<html><head><title>Second page</title></head><body>"
+                "<div style=\"height:5000px\">tall</div></body></html>") +
+           Page("/refused.html", "<html><body>never asked for</body></html>") +
+           "/slow.html type=text/html slow=5000 body=" + RouteBody("<html>slow</html>") + "\n" +
+           Page("/dialogs.html",
+                "<html><head><title>before</title></head><body><script>"
+                "alert('a'); confirm('c'); prompt('p');"
+                "document.title = 'after the dialogs';</script></body></html>");
+}
+
+// A loopback port with nothing listening on it.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+bool Requested(const DevSiteProcess& site, const std::string& path) {
+    const std::vector<std::string> lines = site.Requests();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("\"" + path + "\"") != std::string::npos ||
+               line.find("\"" + path + "?") != std::string::npos;
+    });
+}
+
+std::wstring Wide(const std::string& text) {
+    return gtkplatform::DecodeUtf8Lenient(text);
+}
+
+class WebKitBrowserEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_GT(site.Port(), 0);
+        host = std::make_unique<TestChildHost>();
+        factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
+            *host, [this] { return Wide(data.Path().string()); });
+        engine = factory->NewEngine();
+    }
+
+    void TearDown() override {
+        engine.reset();
+        factory.reset();
+        host.reset();
+    }
+
+    // Creates the browser on the blank page, as the windows do, and waits
+    // until the blank page is there.
+    void CreateOnBlank() {
+        ASSERT_EQ(engine->Create(L"about:blank", WindowRect{10, 20, 610, 420}, kParent, events),
+                  kChild);
+        ASSERT_TRUE(WaitFor([&] { return events.Has("document", "about:blank"); }));
+    }
+
+    void Load(const std::string& url) {
+        const int start = static_cast<int>(events.events.size());
+        ASSERT_TRUE(engine->Navigate(Wide(url)));
+        ASSERT_TRUE(WaitFor([&] { return events.Find("document", url, start) >= 0; })) << url;
+    }
+
+    WebKitWebView* View() { return static_cast<CWebKitBrowserEngine&>(*engine).View(); }
+
+    // Runs the script in the page and gives its result as text.
+    std::string Evaluate(const std::string& script) {
+        struct Result {
+            bool done = false;
+            std::string text;
+        } result;
+        webkit_web_view_evaluate_javascript(
+            View(), script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* view, GAsyncResult* async, gpointer user) {
+                auto* out = static_cast<Result*>(user);
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
+                                                                             async, nullptr);
+                if (value != nullptr) {
+                    char* text = jsc_value_to_string(value);
+                    out->text = text;
+                    g_free(text);
+                    g_object_unref(value);
+                }
+                out->done = true;
+            },
+            &result);
+        EXPECT_TRUE(WaitFor([&] { return result.done; }));
+        return result.text;
+    }
+
+    DevSiteProcess site{Routes()};
+    TempFolder data;
+    RecordingEvents events;
+    std::unique_ptr<TestChildHost> host;
+    std::unique_ptr<gtkplatform::CWebKitBrowserFactory> factory;
+    std::unique_ptr<platform::IBrowserEngine> engine;
+};
+
+TEST_F(WebKitBrowserEngineTest, PageLoadReportsBeforeCommitAndFinishWithTheFrameOnItsOwnId) {
+    CreateOnBlank();
+    const std::string main = site.Url("/main.html");
+    const std::string frame = site.Url("/frame.html");
+    Load(main);
+    ASSERT_TRUE(WaitFor([&] { return events.Has("before", frame); }));
+
+    const int before = events.Find("before", main);
+    const int complete = events.Find("complete", main);
+    const int document = events.Find("document", main);
+    const int frameBefore = events.Find("before", frame);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(before, complete);
+    EXPECT_LT(complete, frameBefore);
+    EXPECT_LT(frameBefore, document);
+    EXPECT_EQ(events.events[before].frame, CWebKitFrameTracker::kMainFrame);
+    EXPECT_EQ(events.events[complete].frame, CWebKitFrameTracker::kMainFrame);
+    EXPECT_EQ(events.events[document].frame, CWebKitFrameTracker::kMainFrame);
+    EXPECT_NE(events.events[frameBefore].frame, CWebKitFrameTracker::kMainFrame);
+    EXPECT_NE(events.events[frameBefore].frame, 0u);
+    // The frame's document is no document of the page.
+    EXPECT_FALSE(events.Has("complete", frame));
+    EXPECT_FALSE(events.Has("document", frame));
+    EXPECT_TRUE(WaitFor([&] { return events.HasTitle("Main page"); }));
+    EXPECT_EQ(events.externalRequests, 0);
+}
+
+TEST_F(WebKitBrowserEngineTest, LinkAndSecondNavigateAreMainFrameLoads) {
+    CreateOnBlank();
+    Load(site.Url("/main.html"));
+    const std::string second = site.Url("/second.html");
+    const std::size_t mark = events.events.size();
+    Evaluate("document.getElementById('next').click(); 'clicked'");
+    ASSERT_TRUE(WaitFor([&] { return events.Has("document", second); }));
+    const int linkBefore = events.Find("before", second, static_cast<int>(mark));
+    ASSERT_GE(linkBefore, 0);
+    EXPECT_EQ(events.events[linkBefore].frame, CWebKitFrameTracker::kMainFrame);
+    // The title may follow the finish.
+    EXPECT_TRUE(WaitFor([&] { return events.HasTitle("Second page"); }));
+
+    const std::string main = site.Url("/main.html");
+    const int again = static_cast<int>(events.events.size());
+    Load(main);
+    const int before = events.Find("before", main, again);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(events.events[before].frame, CWebKitFrameTracker::kMainFrame);
+    EXPECT_LT(before, events.Find("complete", main, again));
+}
+
+TEST_F(WebKitBrowserEngineTest, CancelInBeforeNavigateKeepsTheRequestFromTheServer) {
+    CreateOnBlank();
+    Load(site.Url("/main.html"));
+    events.cancelMarker = "refused.html";
+    const std::string refused = site.Url("/refused.html");
+    // Once from the page itself, once from the host.
+    Evaluate("location.href = '/refused.html'; 'sent'");
+    ASSERT_TRUE(WaitFor([&] { return events.Has("before", refused); }));
+    ASSERT_TRUE(engine->Navigate(Wide(refused)));
+    // The next load shows that the cancelled ones are over.
+    Load(site.Url("/second.html"));
+
+    EXPECT_FALSE(Requested(site, "/refused.html"));
+    EXPECT_FALSE(events.Has("complete", refused));
+    EXPECT_FALSE(events.Has("document", refused));
+    for (const Event& event : events.events) {
+        if (event.kind == "error") {
+            EXPECT_EQ(event.status, platform::kNavigationAborted) << event.url;
+        }
+    }
+}
+
+TEST_F(WebKitBrowserEngineTest, RefusedConnectionIsAnErrorWhoseErrorPageCancelSuppresses) {
+    CreateOnBlank();
+    for (const bool cancelErrors : {true, false}) {
+        SCOPED_TRACE(cancelErrors ? "error page cancelled" : "error page allowed");
+        events.cancelErrors = cancelErrors;
+        const std::string failing =
+            "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/login.html";
+        const int start = static_cast<int>(events.events.size());
+        ASSERT_TRUE(engine->Navigate(Wide(failing)));
+        ASSERT_TRUE(WaitFor([&] { return events.Find("error", failing, start) >= 0; }));
+        const Event error = events.events[events.Find("error", failing, start)];
+        EXPECT_EQ(error.frame, CWebKitFrameTracker::kMainFrame);
+        EXPECT_NE(error.status, platform::kNavigationAborted);
+        EXPECT_LT(error.status, 0);
+        if (cancelErrors) {
+            // A later load shows that nothing more came of the failed one:
+            // no page was committed or finished in between.
+            const std::string next = site.Url("/second.html");
+            Load(next);
+            const int nextBefore = events.Find("before", next, start);
+            for (int i = events.Find("error", failing, start); i < nextBefore; ++i) {
+                EXPECT_NE(events.events[i].kind, "complete") << events.events[i].url;
+                EXPECT_NE(events.events[i].kind, "document") << events.events[i].url;
+            }
+        } else {
+            // WebKit's own error page, under the failing address.
+            EXPECT_TRUE(WaitFor([&] { return events.Find("document", failing, start) >= 0; }));
+            EXPECT_GE(events.Find("complete", failing, start), 0);
+        }
+    }
+}
+
+TEST_F(WebKitBrowserEngineTest, LoadReplacedByAnotherIsAbortedWithoutDocument) {
+    CreateOnBlank();
+    const std::string slow = site.Url("/slow.html");
+    ASSERT_TRUE(engine->Navigate(Wide(slow)));
+    ASSERT_TRUE(WaitFor([&] { return Requested(site, "/slow.html"); }));
+    Load(site.Url("/second.html"));
+    const int error = events.Find("error", slow);
+    ASSERT_GE(error, 0);
+    EXPECT_EQ(events.events[error].status, platform::kNavigationAborted);
+    EXPECT_FALSE(events.Has("document", slow));
+}
+
+TEST_F(WebKitBrowserEngineTest, SilentPagesShowNoDialogs) {
+    CreateOnBlank();
+    engine->SetSilent();
+    const std::string dialogs = site.Url("/dialogs.html");
+    ASSERT_TRUE(engine->Navigate(Wide(dialogs)));
+    // The script goes on past its alert, confirmation and prompt only when
+    // nobody waits for an answer.
+    EXPECT_TRUE(WaitFor([&] { return events.HasTitle("after the dialogs"); }));
+}
+
+TEST_F(WebKitBrowserEngineTest, HiddenScrollBarsLeaveTheDocumentUnscrollableByHand) {
+    CreateOnBlank();
+    Load(site.Url("/second.html"));
+    EXPECT_EQ(Evaluate("getComputedStyle(document.documentElement).overflow"), "visible");
+    engine->HideScrollBars(CWebKitFrameTracker::kMainFrame);
+    EXPECT_EQ(Evaluate("getComputedStyle(document.documentElement).overflow"), "hidden");
+    EXPECT_EQ(Evaluate("getComputedStyle(document.body).overflow"), "hidden");
+    // Scripts can still scroll it.
+    EXPECT_EQ(Evaluate("window.scrollTo(0, 100); String(window.scrollY)"), "100");
+}
+
+TEST_F(WebKitBrowserEngineTest, ChildWindowInTheHostsContainer) {
+    // Nothing of WebKit exists before the first browser is created.
+    EXPECT_TRUE(factory->Session().DataFolder().empty());
+    EXPECT_FALSE(engine->IsReachable());
+    EXPECT_EQ(engine->GetWindow(), nullptr);
+    EXPECT_FALSE(engine->Navigate(L"about:blank"));
+
+    EXPECT_EQ(engine->Create(L"", WindowRect{}, reinterpret_cast<WindowHandle>(0x999), events),
+              nullptr);
+    ASSERT_EQ(engine->Create(L"", WindowRect{-100, -100, -50, -50}, kParent, events), kChild);
+    EXPECT_EQ(factory->Session().DataFolder(), data.Path().string() + "/webkit-data");
+    EXPECT_EQ(factory->Session().CacheFolder(), data.Path().string() + "/webkit-cache");
+    ASSERT_EQ(host->registered.size(), 1u);
+    GtkWidget* widget = host->registered[0];
+    EXPECT_EQ(widget, GTK_WIDGET(View()));
+    EXPECT_EQ(gtk_widget_get_parent(widget), GTK_WIDGET(host->Fixed()));
+    EXPECT_TRUE(engine->IsReachable());
+    EXPECT_EQ(engine->GetWindow(), kChild);
+    EXPECT_TRUE(engine->OwnsWindow(kChild));
+    EXPECT_FALSE(engine->OwnsWindow(kParent));
+    EXPECT_FALSE(engine->OwnsWindow(nullptr));
+    // No drop target.
+    EXPECT_EQ(gtk_drag_dest_get_target_list(widget), nullptr);
+    EXPECT_FALSE(engine->ForwardMessage(WindowMessage{kChild, WM_KEYDOWN, 0x0D, 0}));
+
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_container_child_get(GTK_CONTAINER(host->Fixed()), widget, "x", &x, "y", &y, nullptr);
+    gtk_widget_get_size_request(widget, &width, &height);
+    EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{-100, -100, 50, 50}));
+    engine->Move(166, 319, 707, 279, false);
+    gtk_container_child_get(GTK_CONTAINER(host->Fixed()), widget, "x", &x, "y", &y, nullptr);
+    gtk_widget_get_size_request(widget, &width, &height);
+    EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{166, 319, 707, 279}));
+
+    EXPECT_FALSE(engine->Navigate(L""));
+    EXPECT_FALSE(engine->Navigate(L"no address"));
+
+    engine.reset();
+    EXPECT_EQ(host->unregistered, (std::vector<WindowHandle>{kChild}));
+    EXPECT_EQ(gtk_container_get_children(GTK_CONTAINER(host->Fixed())), nullptr);
+}
+
+}  // namespace
