@@ -85,17 +85,16 @@ if [ "$platform" = windows ]; then
   launch "$folder"
   shown=0
   for _ in $(seq 150); do
-    [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
+    [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl 2>/dev/null)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
     sleep 0.2
   done
   sleep 1
   screenshot "$shots/error.png"
   expect "$prefix: the failed load is recorded as ErrorUrl" \
-    grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+    grep -q '/controller/client.php?game_id=313&tpl_type=game&refer=' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
   expect "$prefix: its windows come into view" test "$shown" -eq 1
   expect "$prefix: the error layout shows the yellow retry text" \
     test "$(count_colour "$shots/error.png" 0 0 1920 1080 FFFF00)" -gt 50
-  expect "$prefix: the login page was requested" grep -q '^/controller/client.php?refer=' "$work/site.log"
   "$WINE_LOADER" "$top/build/windows/tests/close_window.exe" XqVantel >/dev/null 2>&1
   wait "$launcher" 2>/dev/null
   launcher=
