@@ -41,6 +41,7 @@ const char kRoutes[] =
     "/dir/up.ini body=up\n"
     "/next.ini body=wrong\n"
     "/up.ini body=wrong\n"
+    "/drip size=3 slow=1500 piece=1\n"
     // A forward proxy's view: the whole address on the request line.
     "http://origin.invalid:81/dir/file.ini "
     "raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%205%0D%0A%0D%0Aproxy\n";
@@ -202,6 +203,19 @@ TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTi
     ASSERT_TRUE(events.WaitForFinished());
     EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_READ_FAILED});
     EXPECT_FALSE(std::filesystem::exists(out.File("stalled.bin")));
+}
+
+TEST_F(DownloadServiceTest, ABodyThatStillDripsIsNotIdle) {
+    // A byte every 1.5 seconds is under a byte a second on average, but
+    // never 2 seconds without one.
+    gtkplatform::CCurlHttpClient impatient(2);
+    DownloadServices quick{impatient, files, guids};
+    CHttpDownloader downloader(quick);
+    downloader.StartWorkers();
+    downloader.AddTask(Task(site.Url("/drip"), out.File("drip.bin")));
+    ASSERT_TRUE(events.WaitForFinished());
+    EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_OK});
+    EXPECT_EQ(ReadBytes(out.File("drip.bin")), std::string("\0\1\2", 3));
 }
 
 TEST_F(DownloadServiceTest, RelativeRedirectsResolveAgainstTheAnsweredAddress) {

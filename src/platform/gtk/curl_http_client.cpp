@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,8 @@ bool IsFollowedRedirect(long status) {
 
 constexpr int kMaxRedirects = 30;
 
+using Clock = std::chrono::steady_clock;
+
 class CCurlHttpRequest : public platform::IHttpRequest {
 public:
   CCurlHttpRequest(CurlMulti multi, std::string agent, std::string origin,
@@ -100,12 +103,15 @@ public:
     // against the address that was answered. A proxy from the
     // environment (http_proxy, no_proxy) gets them in absolute form.
     std::string url = m_origin + m_target;
+    // The whole head, redirects included, within one idle time: a server
+    // that drips it or floods "100 Continue" heads never falls idle.
+    m_headDeadline = Clock::now() + std::chrono::seconds(m_stallSeconds);
     for (int hop = 0;; ++hop) {
       if (!StartTransfer(url)) {
         return false;
       }
       while (!m_headersDone && !m_done) {
-        Step();
+        Step(true);
       }
       if (m_redirect.empty()) {
         return m_headersDone;
@@ -161,7 +167,7 @@ public:
         return m_result == CURLE_OK;
       }
       Resume();
-      Step();
+      Step(false);
     }
   }
 
@@ -176,6 +182,7 @@ private:
   bool StartTransfer(const std::string &url) {
     Detach();
     m_headersDone = m_done = m_paused = false;
+    m_lastReceived = Clock::now();
     m_redirect.clear();
     m_contentLength.reset();
     m_status = 0;
@@ -205,9 +212,7 @@ private:
               curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) ==
                   CURLE_OK &&
               curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_stallSeconds) ==
+              curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_stallSeconds) ==
                   CURLE_OK &&
               // The path is sent as canonicalised here, not again.
               curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
@@ -258,8 +263,9 @@ private:
   }
 
   // Runs the transfer for a while: what is ready now, else until there is
-  // something to do or a second has passed.
-  void Step() {
+  // something to do or a second has passed. What the caller waits for is
+  // the end of the head (forHead) or a piece of the body.
+  void Step(bool forHead) {
     int running = 0;
     if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
       Finish(CURLE_FAILED_INIT);
@@ -271,8 +277,16 @@ private:
         Finish(message->data.result);
       }
     }
-    if (m_done || m_headersDone || !m_redirect.empty() ||
-        m_pending.size() > m_pendingStart) {
+    if (m_done || !m_redirect.empty() ||
+        (forHead ? m_headersDone : m_pending.size() > m_pendingStart)) {
+      return;
+    }
+    // Nothing to hand over: the transfer fails once nothing has come for
+    // the idle time, or the head is not complete by its deadline.
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastReceived >= std::chrono::seconds(m_stallSeconds) ||
+        (!m_headersDone && now >= m_headDeadline)) {
+      Finish(CURLE_OPERATION_TIMEDOUT);
       return;
     }
     curl_multi_poll(m_multi.get(), nullptr, 0, 1000, nullptr);
@@ -286,6 +300,8 @@ private:
   void Resume() {
     if (m_paused && m_pending.size() - m_pendingStart < kMaxPendingBytes / 2) {
       m_paused = false;
+      // Nothing could come while paused.
+      m_lastReceived = Clock::now();
       curl_easy_pause(m_easy.get(), CURLPAUSE_CONT);
     }
   }
@@ -302,6 +318,7 @@ private:
   }
 
   std::size_t OnHeaderLine(const char *line, std::size_t length) {
+    m_lastReceived = Clock::now();
     if (StartsWithNoCase(line, length, "HTTP/")) {
       m_contentLength.reset();
       m_location.clear();
@@ -328,6 +345,7 @@ private:
   }
 
   std::size_t OnBody(const char *data, std::size_t length) {
+    m_lastReceived = Clock::now();
     if (m_pending.size() - m_pendingStart >= kMaxPendingBytes) {
       m_paused = true;
       return CURL_WRITEFUNC_PAUSE;
@@ -390,6 +408,8 @@ private:
   CURLcode m_result = CURLE_OK;
   long m_status = 0;
   std::optional<std::uint32_t> m_contentLength;
+  Clock::time_point m_lastReceived;
+  Clock::time_point m_headDeadline;
   std::string m_location;
   std::string m_redirect;
   std::vector<std::uint8_t> m_pending;
