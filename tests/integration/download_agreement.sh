@@ -39,6 +39,9 @@ cat > "$work/routes.txt" <<'ROUTES'
 /continue-flood raw= again=HTTP/1.1%20100%20Continue%0D%0A%0D%0A slow=5
 /short-hold raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%205000%0D%0A%0D%0A0123456789 hold=600000
 /self status=302 location=/self
+/NUL body=device
+/fast size=50000000
+/dir/com1.txt body=device
 ROUTES
 start_devsite "$work" --files "$work/files" --routes "$work/routes.txt" --log "$work/requests.jsonl"
 port=$DEVSITE_PORT
@@ -220,6 +223,14 @@ check name-leaving-folder "started
 finished -5 DEST
 exit 1" --name-from-url "$site/dir/.." @DEST@
 
+# A Windows device name is no file name, on either platform.
+check device-name "started
+finished -5 DEST
+exit 1" --name-from-url "$site/NUL" @DEST@
+check device-name-with-extension "started
+finished -5 DEST
+exit 1" --name-from-url "$site/dir/com1.txt" @DEST@
+
 check missing-folder "started
 finished -5 DEST/no/such/f
 exit 1" "$site/three.txt" @DEST@/no/such/f
@@ -282,6 +293,19 @@ for platform in linux windows; do
   else
     cat "$out"
     fail "download $platform: stop in mid-transfer" "finished event or file left"
+  fi
+done
+
+# The same in a long body that comes fast: closing the unfinished request
+# takes long under Wine, so the file must be gone before it is closed.
+for platform in linux windows; do
+  run "$platform" stop-fast --stop-after 200 "$site/fast" @DEST@/fast.bin
+  if ! grep -q '^finished' "$work/$platform/stop-fast/output" &&
+     [ ! -e "$work/$platform/stop-fast/out/fast.bin" ]; then
+    pass "download $platform: stop in a long, fast body"
+  else
+    ls -l "$work/$platform/stop-fast/out"
+    fail "download $platform: stop in a long, fast body" "finished event or file left"
   fi
 done
 
