@@ -40,6 +40,10 @@ cat > "$work/routes.txt" <<'ROUTES'
 /short-hold raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%205000%0D%0A%0D%0A0123456789 hold=600000
 /self status=302 location=/self
 /NUL body=device
+/lengths raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%2010%0D%0AContent-Length:%205000%0D%0A%0D%0A size=5000
+/length-list raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%2010,%205000%0D%0A%0D%0A size=5000
+/same-lengths raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%203%0D%0AContent-Length:%203%0D%0A%0D%0Aabc
+/fragment raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%202%0D%0A%0D%0Aok
 /fast size=50000000
 /dir/com1.txt body=device
 ROUTES
@@ -143,6 +147,25 @@ progress 100
 finished 0 DEST/f
 exit 0" "$site/long" @DEST@/f
 expect "download: a longer body is cut at its length" test "$(cat "$work/windows/longer-than-announced/out/f")" = 0123
+
+# Length headers that disagree make an answer without a usable length.
+check differing-lengths "started
+finished -4 DEST/f
+exit 1" "$site/lengths" @DEST@/f
+check differing-lengths-in-a-list "started
+finished -4 DEST/f
+exit 1" "$site/length-list" @DEST@/f
+check same-length-twice "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/same-lengths" @DEST@/f
+
+# The fragment stays with the client: the raw route sees the request line
+# exactly as sent and answers only "/fragment".
+check fragment-not-sent "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/fragment#part" @DEST@/f
 
 check empty "started
 finished 0 DEST/f

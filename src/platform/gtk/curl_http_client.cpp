@@ -138,7 +138,7 @@ public:
     }
 
     bool QueryContentLength(std::uint32_t& length) override {
-        if (!m_headersDone || !m_contentLength) {
+        if (!m_headersDone || !m_contentLength || m_lengthConflict) {
             return false;
         }
         length = *m_contentLength;
@@ -187,6 +187,7 @@ private:
         m_lastReceived = Clock::now();
         m_redirect.clear();
         m_contentLength.reset();
+        m_lengthConflict = false;
         m_status = 0;
         m_easy.reset(curl_easy_init());
         m_headers.reset();
@@ -308,9 +309,10 @@ private:
         m_lastReceived = Clock::now();
         if (StartsWithNoCase(line, length, "HTTP/")) {
             m_contentLength.reset();
+            m_lengthConflict = false;
             m_location.clear();
         } else if (StartsWithNoCase(line, length, "Content-Length:")) {
-            m_contentLength = ParseLength(std::string(line + 15, length - 15));
+            AddLength(std::string(line + 15, length - 15));
         } else if (StartsWithNoCase(line, length, "Location:")) {
             m_location = Trim(std::string(line + 9, length - 9));
         } else if ((length == 2 && line[0] == '\r') || (length == 1 && line[0] == '\n')) {
@@ -355,6 +357,25 @@ private:
         return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     }
 
+    // Every length header, and every member of a list in one, must give the
+    // same length: an answer whose lengths differ has none.
+    void AddLength(const std::string& value) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = value.find(',', start);
+            const auto member = ParseLength(value.substr(start, comma - start));
+            if (!member || (m_contentLength && *m_contentLength != *member)) {
+                m_lengthConflict = true;
+            } else {
+                m_contentLength = member;
+            }
+            if (comma == std::string::npos) {
+                return;
+            }
+            start = comma + 1;
+        }
+    }
+
     // A length header's value as a 32-bit number, as WinINet reads it.
     static std::optional<std::uint32_t> ParseLength(const std::string& text) {
         std::size_t i = 0;
@@ -393,6 +414,7 @@ private:
     CURLcode m_result = CURLE_OK;
     long m_status = 0;
     std::optional<std::uint32_t> m_contentLength;
+    bool m_lengthConflict = false;
     Clock::time_point m_lastReceived;
     Clock::time_point m_headDeadline;
     std::string m_location;

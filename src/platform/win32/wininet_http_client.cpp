@@ -71,6 +71,49 @@ std::vector<std::wstring> QueryAll(HINTERNET request, DWORD info) {
     }
 }
 
+// A length value as WinINet reads it: blanks, then digits up to the first
+// other character; false without digits or beyond 32 bits.
+bool ParseLength(const std::wstring& text, std::uint64_t& value) {
+    std::size_t i = text.find_first_not_of(L" \t");
+    if (i == std::wstring::npos || text[i] < L'0' || text[i] > L'9') {
+        return false;
+    }
+    value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+        if (value > 0xFFFFFFFFu) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The one length all length headers (and the members of a list in one)
+// agree on; false when they differ, which makes the answer unusable.
+bool AgreedLength(const std::vector<std::wstring>& values, std::uint32_t& length) {
+    bool found = false;
+    std::uint64_t agreed = 0;
+    for (const std::wstring& value : values) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = value.find(L',', start);
+            std::uint64_t member = 0;
+            if (!ParseLength(value.substr(start, comma - start), member) ||
+                (found && member != agreed)) {
+                return false;
+            }
+            found = true;
+            agreed = member;
+            if (comma == std::wstring::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
+    length = static_cast<std::uint32_t>(agreed);
+    return found;
+}
+
 // The time-outs for connecting, sending and each receive, set on every
 // handle: Wine reads them from the connection and the request, Windows
 // passes a session's on to its children.
@@ -184,7 +227,12 @@ public:
     }
 
     bool QueryContentLength(std::uint32_t& length) override {
-        return QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
+        const std::vector<std::wstring> values =
+            QueryAll(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH);
+        if (values.size() == 1 && values.front().find(L',') == std::wstring::npos) {
+            return QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
+        }
+        return AgreedLength(values, length);
     }
 
     bool ReadPiece(std::uint8_t* buffer, std::uint32_t capacity,
@@ -267,7 +315,10 @@ public:
         : m_session(session), m_timeout(timeout), m_handle(handle), m_origin(std::move(origin)) {}
 
     std::unique_ptr<platform::IHttpRequest> OpenRequest(const std::wstring& verb,
-                                                        const std::wstring& path) override {
+                                                        const std::wstring& fullPath) override {
+        // A fragment belongs to the client and cannot stand on a request
+        // line; WinINet would send it.
+        const std::wstring path = fullPath.substr(0, fullPath.find(L'#'));
         const HINTERNET request = HttpOpenRequestW(m_handle.Get(), verb.c_str(), path.c_str(),
                                                    nullptr, nullptr, nullptr, kRequestFlags, 0);
         if (request == nullptr) {

@@ -6,7 +6,8 @@
 // system's defaults are. Redirects are followed here, not by WinINet, so that
 // their number is bounded: 301, 302 and 303 as a GET without body and added
 // headers, 307 with the same verb, body and headers, at most
-// kMaxRedirects of them.
+// kMaxRedirects of them. Answers with differing length headers have no
+// length. The fragment of an address is not sent.
 
 #include <cstdint>
 
