@@ -148,6 +148,8 @@ expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
 
 # 3. Hover and link buttons.
 convert "$shots/loaded.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-normal.png"
+xdotool mousemove $((x0 + 230)) $((y0 + 298))
+sleep 0.2
 xdotool mousemove $((x0 + 237)) $((y0 + 301))
 sleep 0.8
 screenshot "$shots/hover.png"

@@ -37,8 +37,10 @@ int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const 
     GtkWidget* defaultButton = nullptr;
     gint defaultResponse = GTK_RESPONSE_OK;
     if (yesNo) {
-        GtkWidget* yes = gtk_dialog_add_button(GTK_DIALOG(dialog), "是", GTK_RESPONSE_YES);
-        GtkWidget* no = gtk_dialog_add_button(GTK_DIALOG(dialog), "否", GTK_RESPONSE_NO);
+        // The buttons of a Chinese Windows message box, with their access
+        // keys (Alt+Y, Alt+N here).
+        GtkWidget* yes = gtk_dialog_add_button(GTK_DIALOG(dialog), "是(_Y)", GTK_RESPONSE_YES);
+        GtkWidget* no = gtk_dialog_add_button(GTK_DIALOG(dialog), "否(_N)", GTK_RESPONSE_NO);
         const bool noDefault = (type & MB_DEFBUTTON2) != 0;
         defaultButton = noDefault ? no : yes;
         defaultResponse = noDefault ? GTK_RESPONSE_NO : GTK_RESPONSE_YES;

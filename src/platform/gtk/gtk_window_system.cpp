@@ -755,17 +755,12 @@ gboolean OnTerminationSignal(gpointer data) {
 }  // namespace
 
 int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
-    // A termination request closes every top-level window the way the
-    // player would.
-    std::function<void()> closeAll = [this] {
-        for (const auto& entry : m_windows) {
-            if (entry.second->kind == Kind::TopLevel) {
-                Post(entry.first, WM_CLOSE, 0, 0);
-            }
-        }
-    };
-    const guint interruptSource = g_unix_signal_add(SIGINT, &OnTerminationSignal, &closeAll);
-    const guint terminateSource = g_unix_signal_add(SIGTERM, &OnTerminationSignal, &closeAll);
+    // A termination request (the session ending) ends the loop the way the
+    // program's own quit does, with 0: closing the windows instead would ask
+    // the player whether to quit, and nobody is there to answer.
+    std::function<void()> endLoop = [this] { PostQuit(0); };
+    const guint interruptSource = g_unix_signal_add(SIGINT, &OnTerminationSignal, &endLoop);
+    const guint terminateSource = g_unix_signal_add(SIGTERM, &OnTerminationSignal, &endLoop);
     CMessageFilter* outerFilter = m_filter;
     m_filter = filter;
     m_quit = false;

@@ -105,7 +105,7 @@ TEST_F(DisplayTest, PostedMessagesReachTheFilterAndWindowWhileAMessageBoxIsOpen)
     EXPECT_TRUE(dialogWasOpen);
     EXPECT_TRUE(filter.Saw(WM_USER + 2));
     EXPECT_EQ(title, "提示");
-    EXPECT_EQ(labels, (std::vector<std::string>{"是", "否"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"是(_Y)", "否(_N)"}));
     EXPECT_EQ(answer, IDNO);
 }
 
