@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "net/download_worker.h"
 #include "base/text_helpers.h"
+#include "net/download_worker.h"
 
 namespace {
 
@@ -142,6 +142,12 @@ std::int32_t DownloadOnce(const DownloadServices& services, const DownloadWorker
     }
     const std::int32_t result = CopyBody(worker, task, *request, *file, length);
     file.reset();
+    if (result == DOWNLOAD_STOPPED && task.deleteOnFailure != 0) {
+        // Now, before the request is closed: closing one whose body has not
+        // all come may take long (Wine's WinINet reads the rest first), and
+        // a worker that shutdown lets go meanwhile would leave the file.
+        services.files.RemoveFile(task.destination);
+    }
     return result;
 }
 
