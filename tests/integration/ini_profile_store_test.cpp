@@ -3,7 +3,14 @@
 // only the Linux store promises: untouched lines stay byte for byte, the
 // file's encoding is kept, and a write never leaves half a file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "integration/temp_folder.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -79,6 +86,48 @@ TEST_F(IniProfileStoreTest, WriteLeavesNoTemporaryFileBehind) {
     }
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 2);
+}
+
+// Only regular files are settings files: a FIFO is never waited on, a
+// device never read, and a file far larger than any settings file is
+// neither read nor replaced.
+TEST_F(IniProfileStoreTest, SpecialAndHugeFilesGiveDefaultsAndAreNeverWritten) {
+    const std::string fifo = folder.File("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        return store.ReadString(L"Common", L"Refer", L"def", Wide(fifo));
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked reader go: a writer that opens and closes ends it.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+        read.wait();
+        FAIL() << "reading a FIFO waited for a writer";
+    }
+    EXPECT_EQ(read.get(), L"def");
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"1", Wide(fifo)));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    const std::string zero = folder.File("zero.ini");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 7, Wide(zero)), 7);
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"1", Wide(zero)));
+    EXPECT_TRUE(std::filesystem::is_symlink(zero));
+
+    std::string huge = "[Common]\r\nRunCount=41\r\n";
+    huge.append(17u * 1024 * 1024, ';');
+    WriteBytes(path, huge);
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 0);
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"42", Wide(path)));
+    EXPECT_EQ(std::filesystem::file_size(path), huge.size());
+}
+
+// A link to a regular settings file is read through.
+TEST_F(IniProfileStoreTest, ALinkToASettingsFileIsRead) {
+    WriteBytes(path, "[Common]\nRefer=abc\n");
+    const std::string link = folder.File("link.ini");
+    std::filesystem::create_symlink(path, link);
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(link)), L"abc");
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+// A settings file is a few hundred bytes; anything near this size is not
+// one, and reading it would only cost time and memory.
+constexpr std::size_t kMaxIniFileLength = 16u * 1024 * 1024;
+
 // The profile functions cut trailing blanks off the default text.
 std::wstring TrimTrailingBlanks(const std::wstring& text) {
     std::size_t end = text.size();
@@ -66,10 +70,10 @@ std::wstring CIniProfileStore::ReadString(const std::wstring& section, const std
                                           const std::wstring& defaultValue,
                                           const std::wstring& file) {
     std::string bytes;
-    if (!ReadFileBytes(EncodeUtf8(file), bytes)) {
+    if (ReadRegularFile(EncodeUtf8(file), bytes, kMaxIniFileLength) != FileReadResult::Done) {
         return TrimTrailingBlanks(defaultValue);
     }
-    const CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
+    const CIniDocument document = CIniDocument::Parse(std::move(bytes), m_legacy);
     const std::optional<std::wstring> value = document.Find(section, key);
     if (!value) {
         return TrimTrailingBlanks(defaultValue);
@@ -81,8 +85,11 @@ bool CIniProfileStore::WriteString(const std::wstring& section, const std::wstri
                                    const std::wstring& value, const std::wstring& file) {
     const std::string path = EncodeUtf8(file);
     std::string bytes;
-    ReadFileBytes(path, bytes);
-    CIniDocument document = CIniDocument::Parse(bytes, m_legacy);
+    // What cannot be read as a settings file is never replaced by one.
+    if (ReadRegularFile(path, bytes, kMaxIniFileLength) == FileReadResult::Refused) {
+        return false;
+    }
+    CIniDocument document = CIniDocument::Parse(std::move(bytes), m_legacy);
     if (!document.Set(section, key, value)) {
         return true;
     }
