@@ -88,6 +88,35 @@ TEST_F(IniProfileStoreTest, WriteLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 2);
 }
 
+// UTF-16 in either byte order and files with carriage returns only are read
+// as the profile functions read them, and written back in their own form.
+TEST_F(IniProfileStoreTest, Utf16BigEndianAndCarriageReturnFilesKeepTheirForm) {
+    // "[Common]\r\nRefer=中\r\n" in UTF-16BE.
+    auto be = [](const std::string& ascii) {
+        std::string out;
+        for (char ch : ascii) {
+            out.push_back('\0');
+            out.push_back(ch);
+        }
+        return out;
+    };
+    const std::string bom = "\xFE\xFF";
+    WriteBytes(path, bom + be("[Common]\r\nRefer=") + "\x4E\x2D" + be("\r\n"));
+    EXPECT_EQ(store.ReadString(L"Common", L"Refer", L"", Wide(path)), L"中");
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"1", Wide(path)));
+    EXPECT_EQ(ReadBytes(path),
+              bom + be("[Common]\r\nRefer=") + "\x4E\x2D" + be("\r\nRunCount=1\r\n"));
+
+    WriteBytes(path, "[Common]\rRefer=abc\rRunCount=41\r[Install]\rInstallTime=x");
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 41);
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"42", Wide(path)));
+    ASSERT_TRUE(store.WriteString(L"Common", L"ActiveCount", L"1", Wide(path)));
+    ASSERT_TRUE(store.WriteString(L"Install", L"GUID", L"G", Wide(path)));
+    EXPECT_EQ(
+        ReadBytes(path),
+        "[Common]\rRefer=abc\rRunCount=42\rActiveCount=1\r[Install]\rInstallTime=x\rGUID=G\r");
+}
+
 // Only regular files are settings files: a FIFO is never waited on, a
 // device never read, and a file far larger than any settings file is
 // neither read nor replaced.

@@ -70,6 +70,7 @@ void AppendUtf16(std::string& bytes, const std::wstring& text, bool bigEndian) {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr char kUtf16Bom[] = "\xFF\xFE";
+constexpr char kUtf16BigEndianBom[] = "\xFE\xFF";
 
 }  // namespace
 
@@ -151,6 +152,9 @@ CIniDocument CIniDocument::Parse(std::string bytes, const CLegacyCodePage& legac
     } else if (bytes.compare(0, 2, kUtf16Bom) == 0) {
         document.m_encoding = Encoding::Utf16LittleEndian;
         bom = 2;
+    } else if (bytes.compare(0, 2, kUtf16BigEndianBom) == 0) {
+        document.m_encoding = Encoding::Utf16BigEndian;
+        bom = 2;
     } else {
         document.m_encoding = IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Legacy;
     }
@@ -166,41 +170,50 @@ CIniDocument CIniDocument::Parse(std::string bytes, const CLegacyCodePage& legac
     return document;
 }
 
+char32_t CIniDocument::UnitAt(std::size_t i) const {
+    const auto first = static_cast<unsigned char>(m_body[i]);
+    if (UnitSize() == 1) {
+        return first;
+    }
+    const auto second = static_cast<unsigned char>(m_body[i + 1]);
+    return m_encoding == Encoding::Utf16BigEndian ? (first << 8) | second : first | (second << 8);
+}
+
 bool CIniDocument::NextLine(std::size_t pos, Span& span) const {
     const std::size_t size = m_body.size();
     if (pos >= size) {
         return false;
     }
+    // As the profile functions read a file, a line ends at a line feed, a
+    // carriage return, or both in this order.
+    const std::size_t unit = UnitSize();
     span.begin = pos;
-    if (UnitSize() == 1) {
-        const void* found = std::memchr(m_body.data() + pos, '\n', size - pos);
-        if (found == nullptr) {
-            span.contentEnd = span.end = size;
-            return true;
+    std::size_t i = pos;
+    if (unit == 1) {
+        i = m_body.find_first_of("\r\n", pos);
+        if (i == std::string::npos) {
+            i = size;
         }
-        const auto newline =
-            static_cast<std::size_t>(static_cast<const char*>(found) - m_body.data());
-        span.end = newline + 1;
-        span.contentEnd = newline > pos && m_body[newline - 1] == '\r' ? newline - 1 : newline;
-        return true;
-    }
-    auto isUnit = [this](std::size_t i, char ascii) {
-        return m_body[i] == ascii && m_body[i + 1] == '\0';
-    };
-    for (std::size_t i = pos; i + 1 < size; i += 2) {
-        if (isUnit(i, '\n')) {
-            span.end = i + 2;
-            span.contentEnd = i > pos && isUnit(i - 2, '\r') ? i - 2 : i;
-            return true;
+    } else {
+        while (i < size && UnitAt(i) != U'\r' && UnitAt(i) != U'\n') {
+            i += unit;
         }
     }
-    span.contentEnd = span.end = size;
+    span.contentEnd = i;
+    if (i < size && UnitAt(i) == U'\r') {
+        i += unit;
+    }
+    if (i < size && UnitAt(i) == U'\n' && (i == span.contentEnd || UnitAt(i - unit) == U'\r')) {
+        i += unit;
+    }
+    span.end = i;
     return true;
 }
 
 std::wstring CIniDocument::Decode(std::size_t begin, std::size_t end) const {
     if (UnitSize() == 2) {
-        return DecodeUtf16(m_body.data() + begin, end - begin, false);
+        return DecodeUtf16(m_body.data() + begin, end - begin,
+                           m_encoding == Encoding::Utf16BigEndian);
     }
     const std::string bytes = m_body.substr(begin, end - begin);
     std::wstring text;
@@ -274,7 +287,8 @@ bool CIniDocument::Encode(const std::wstring& text, std::string& bytes) const {
         case Encoding::Legacy:
             return m_legacy != nullptr && m_legacy->Encode(text, bytes);
         case Encoding::Utf16LittleEndian:
-            AppendUtf16(bytes, text, false);
+        case Encoding::Utf16BigEndian:
+            AppendUtf16(bytes, text, m_encoding == Encoding::Utf16BigEndian);
             return true;
         default:
             bytes = EncodeUtf8(text);
@@ -398,6 +412,8 @@ std::string CIniDocument::Serialize() const {
             return kUtf8Bom + m_body;
         case Encoding::Utf16LittleEndian:
             return kUtf16Bom + m_body;
+        case Encoding::Utf16BigEndian:
+            return kUtf16BigEndianBom + m_body;
         default:
             return m_body;
     }

@@ -19,10 +19,12 @@ namespace gtkplatform {
 
 class CIniDocument {
 public:
-    enum class Encoding { Utf8, Utf8WithBom, Utf16LittleEndian, Legacy };
+    enum class Encoding { Utf8, Utf8WithBom, Utf16LittleEndian, Utf16BigEndian, Legacy };
 
     // A file that is valid UTF-8 (or starts with a UTF-8 or UTF-16 byte order
-    // mark) is read as such; any other is read in the legacy code page.
+    // mark, either byte order) is read as such; any other is read in the
+    // legacy code page. Lines end at LF, CR or CRLF; every line keeps its own
+    // line end when the file is written back.
     static CIniDocument Parse(std::string bytes, const CLegacyCodePage& legacy);
 
     // The value as stored (blanks around it removed, quotes kept), or none
@@ -65,7 +67,13 @@ private:
     // The line end of the line at near, or of the first line that has one,
     // or CRLF.
     std::wstring PreferredLineEnd(const Span* near) const;
-    std::size_t UnitSize() const { return m_encoding == Encoding::Utf16LittleEndian ? 2 : 1; }
+    std::size_t UnitSize() const {
+        return m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian
+                   ? 2
+                   : 1;
+    }
+    // The code unit (byte, or UTF-16 unit) at byte offset i.
+    char32_t UnitAt(std::size_t i) const;
     // False when the text cannot be stored in the body's encoding.
     bool Encode(const std::wstring& text, std::string& bytes) const;
     // Rewrites the whole body in UTF-8, every line's text and line end kept.
