@@ -117,6 +117,66 @@ TEST_F(IniProfileStoreTest, Utf16BigEndianAndCarriageReturnFilesKeepTheirForm) {
         "[Common]\rRefer=abc\rRunCount=42\rActiveCount=1\r[Install]\rInstallTime=x\rGUID=G\r");
 }
 
+mode_t ModeOf(const std::string& file) {
+    struct stat info {};
+    ::lstat(file.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Writing replaces the file atomically, yet as the same file: its mode and
+// owner stay, a link stays a link and its target gets the change, and a file
+// without write permission is left alone, as the profile functions leave a
+// read-only file.
+TEST_F(IniProfileStoreTest, ModeOwnerAndLinksAreKeptAndReadOnlyFilesLeftAlone) {
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        WriteBytes(path, "[Common]\r\nRunCount=1\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"2", Wide(path)));
+        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 2);
+    }
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"3", Wide(path)));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+
+    const std::string before = "[Common]\r\nRunCount=1\r\n";
+    WriteBytes(path, before);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"2", Wide(path)));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ModeOf(path), 0444u);
+    ::chmod(path.c_str(), 0644);
+
+    // Vantel.ini -> chain.ini -> real/settings.ini, the links relative.
+    std::filesystem::create_directory(folder.File("real"));
+    const std::string real = folder.File("real/settings.ini");
+    WriteBytes(real, before);
+    ::chmod(real.c_str(), 0600);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("real/settings.ini", folder.File("chain.ini"));
+    std::filesystem::create_symlink("chain.ini", path);
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"2", Wide(path)));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("chain.ini")));
+    EXPECT_EQ(ReadBytes(real), "[Common]\r\nRunCount=2\r\n");
+    EXPECT_EQ(ModeOf(real), 0600u);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("real"))) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "nothing but the target in its folder";
+
+    // A link that loops is no file to write.
+    std::filesystem::create_symlink("loop.ini", folder.File("loop.ini"));
+    EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"2", Wide(folder.File("loop.ini"))));
+}
+
 // Only regular files are settings files: a FIFO is never waited on, a
 // device never read, and a file far larger than any settings file is
 // neither read nor replaced.
