@@ -5,8 +5,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <set>
+#include <vector>
 
 #include <chrono>
 #include <filesystem>
@@ -175,6 +182,104 @@ TEST_F(IniProfileStoreTest, ModeOwnerAndLinksAreKeptAndReadOnlyFilesLeftAlone) {
     // A link that loops is no file to write.
     std::filesystem::create_symlink("loop.ini", folder.File("loop.ini"));
     EXPECT_FALSE(store.WriteString(L"Common", L"RunCount", L"2", Wide(folder.File("loop.ini"))));
+}
+
+// Runs body in a child process and returns its id. With shutFolder the child
+// cannot add files to the test's folder, though it may write the settings
+// file: the tests run as root drop the child to "nobody" (the folder stays
+// root's), others close the folder to everyone.
+pid_t Spawn(const TempFolder& folder, bool shutFolder, const std::function<void()>& body) {
+    ::chmod(folder.Path().c_str(), shutFolder && ::geteuid() != 0 ? 0555 : 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (shutFolder && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        body();
+        ::_exit(0);
+    }
+    return child;
+}
+
+int Wait(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Every key of the file, as "section/key", counting duplicates.
+std::multiset<std::string> KeysOf(const std::string& bytes) {
+    std::multiset<std::string> keys;
+    std::string section;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        end = end == std::string::npos ? bytes.size() : end;
+        const std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line[0] == '[') {
+            section = line.substr(1, line.find(']') - 1);
+        } else if (line.find('=') != std::string::npos) {
+            keys.insert(section + "/" + line.substr(0, line.find('=')));
+        }
+        start = end + 1;
+    }
+    return keys;
+}
+
+// Two launchers writing the one settings file at once lose nothing and
+// duplicate nothing: through the rename, and in place where the folder takes
+// no new file.
+TEST_F(IniProfileStoreTest, TwoWritersAtOnceKeepEveryKey) {
+    constexpr int kKeys = 200;
+    for (const bool shutFolder : {false, true}) {
+        WriteBytes(path, "[Install]\r\nInstallTime=x\r\n");
+        ::chmod(path.c_str(), 0666);
+        std::vector<pid_t> writers;
+        for (const char* name : {"A", "B"}) {
+            writers.push_back(Spawn(folder, shutFolder, [&, name] {
+                CIniProfileStore own(936);
+                for (int i = 0; i < kKeys; ++i) {
+                    const std::wstring key = Wide(name + std::to_string(i));
+                    own.WriteString(L"Common", key, L"v", Wide(path));
+                }
+            }));
+        }
+        for (const pid_t writer : writers) {
+            EXPECT_EQ(Wait(writer), 0);
+        }
+        ::chmod(folder.Path().c_str(), 0755);
+        const std::multiset<std::string> keys = KeysOf(ReadBytes(path));
+        EXPECT_EQ(keys.size(), 2u * kKeys + 1) << (shutFolder ? "in place" : "renamed");
+        for (const char* name : {"A", "B"}) {
+            for (int i = 0; i < kKeys; ++i) {
+                EXPECT_EQ(keys.count(std::string("Common/") + name + std::to_string(i)), 1u);
+            }
+        }
+        EXPECT_EQ(keys.count("Install/InstallTime"), 1u);
+    }
+}
+
+// When the disk takes no more bytes (here a file size limit), a rewrite
+// leaves the old file whole; in place, shorter content is cut exactly.
+TEST_F(IniProfileStoreTest, AFullDiskLeavesTheOldFileWhole) {
+    const std::string before = "[Common]\r\nRefer=" + std::string(3000, 'r') + "\r\n";
+    for (const bool shutFolder : {false, true}) {
+        WriteBytes(path, before);
+        ::chmod(path.c_str(), 0666);
+        const pid_t child = Spawn(folder, shutFolder, [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            CIniProfileStore own(936);
+            const bool longer =
+                own.WriteString(L"Common", L"UID", Wide(std::string(2000, 'u')), Wide(path));
+            const bool shorter = own.WriteString(L"Common", L"Refer", L"abc", Wide(path));
+            ::_exit(!longer && shorter ? 0 : 1);
+        });
+        EXPECT_EQ(Wait(child), 0) << (shutFolder ? "in place" : "renamed");
+        ::chmod(folder.Path().c_str(), 0755);
+        EXPECT_EQ(ReadBytes(path), "[Common]\r\nRefer=abc\r\n");
+    }
 }
 
 // Only regular files are settings files: a FIFO is never waited on, a

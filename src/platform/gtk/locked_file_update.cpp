@@ -18,6 +18,11 @@ namespace {
 
 // Links followed before a chain counts as a loop, as the kernel counts.
 constexpr int kMaxLinkDepth = 40;
+// How long a writer waits for another one, and a reader for a writer. A
+// launcher's write takes milliseconds; a lock held longer belongs to a
+// process that is stuck, and a failed write is not detected anyway.
+constexpr auto kWriteLockWait = std::chrono::seconds(5);
+constexpr auto kReadLockWait = std::chrono::seconds(1);
 
 // Closes a descriptor on every path.
 class CDescriptor {
@@ -64,24 +69,97 @@ bool WriteAllAt(int descriptor, const std::string& bytes, off_t offset) {
     return true;
 }
 
+enum class LockResult { Locked, TimedOut, Unsupported };
+
+LockResult LockWithin(int descriptor, int operation, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(descriptor, operation | LOCK_NB) == 0) {
+            return LockResult::Locked;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return LockResult::Unsupported;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return LockResult::TimedOut;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The lock of every update of the files in a folder: the folder itself,
+// which no writer replaces (a lock on the file would stay on the old file
+// once a writer renamed a new one over it). Invalid where folders cannot be
+// locked; Refused when another writer holds the lock too long.
+std::optional<int> LockFolderOf(const std::string& target, int operation,
+                                std::chrono::milliseconds wait) {
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return -1;
+    }
+    switch (LockWithin(folder, operation, wait)) {
+        case LockResult::Locked:
+            return folder;
+        case LockResult::TimedOut:
+            ::close(folder);
+            return std::nullopt;
+        default:
+            ::close(folder);
+            return -1;
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool HasNoWritePermission(const struct stat& info) {
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Opens the file for the update, creating it when it is missing.
-int OpenForUpdate(const std::string& target) {
+// Opens the file for the update, creating it when it is missing (created
+// tells).
+int OpenForUpdate(const std::string& target, bool& created) {
     for (int attempt = 0; attempt < 10; ++attempt) {
+        created = false;
         const int descriptor = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor >= 0 || errno != ENOENT) {
             return descriptor;
         }
-        const int created =
+        created = true;
+        const int made =
             ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (created >= 0 || errno != EEXIST) {
-            return created;
+        if (made >= 0 || errno != EEXIST) {
+            return made;
         }
     }
     return -1;
+}
+
+// Opens the file that the target path names and, when its folder could not
+// be locked, locks the file itself. A writer that held that lock before may
+// have renamed a new file over the one opened, so the lock counts only while
+// the path still names the locked file.
+bool OpenLocked(const std::string& target, bool folderLocked, CDescriptor& file, struct stat& info,
+                bool& created) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        file.Reset(OpenForUpdate(target, created));
+        if (!file.Valid()) {
+            return false;
+        }
+        if (!folderLocked &&
+            LockWithin(file.Get(), LOCK_EX, kWriteLockWait) != LockResult::Locked) {
+            return false;
+        }
+        struct stat named {};
+        if (::fstat(file.Get(), &info) != 0) {
+            return false;
+        }
+        if (folderLocked || (::lstat(target.c_str(), &named) == 0 && SameFile(named, info))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A temporary file in the folder, named after the file, with the file's
@@ -129,8 +207,55 @@ std::optional<bool> ReplaceThroughTemporary(const std::string& target, const str
     return true;
 }
 
-bool RewriteInPlace(int descriptor, const struct stat& /*info*/, const std::string& bytes) {
-    return ::ftruncate(descriptor, 0) == 0 && WriteAllAt(descriptor, bytes, 0);
+// Rewrites the locked file where it is. The room for longer content is
+// reserved before any byte changes, so a full disk refuses the write and
+// leaves the old content whole; the old tail is cut only once the new
+// content is on disk, so the file is never shorter than its content.
+bool RewriteInPlace(int descriptor, const struct stat& info, const std::string& bytes,
+                    const std::string& old) {
+    const auto newLength = static_cast<off_t>(bytes.size());
+    if (newLength > info.st_size &&
+        ::posix_fallocate(descriptor, info.st_size, newLength - info.st_size) != 0) {
+        // An emulated reservation may have grown the file part of the way.
+        ::ftruncate(descriptor, info.st_size);
+        return false;
+    }
+    if (!WriteAllAt(descriptor, bytes, 0)) {
+        // Not expected once the room is reserved: put the old bytes back.
+        WriteAllAt(descriptor, old, 0);
+        ::ftruncate(descriptor, info.st_size);
+        return false;
+    }
+    if (::fsync(descriptor) != 0) {
+        return false;
+    }
+    return newLength >= info.st_size ||
+           (::ftruncate(descriptor, newLength) == 0 && ::fsync(descriptor) == 0);
+}
+
+FileUpdateResult UpdateOpenFile(
+    const std::string& target, int descriptor, const struct stat& info, std::size_t maxLength,
+    const std::function<std::optional<std::string>(const std::string& current)>& edit) {
+    if (!S_ISREG(info.st_mode) || HasNoWritePermission(info)) {
+        return FileUpdateResult::Refused;
+    }
+    std::string current;
+    if (!ReadRegularDescriptor(descriptor, current, maxLength)) {
+        return FileUpdateResult::Refused;
+    }
+    const std::optional<std::string> updated = edit(current);
+    if (!updated) {
+        return FileUpdateResult::Unchanged;
+    }
+    if (updated->size() > maxLength) {
+        return FileUpdateResult::Refused;
+    }
+    const std::optional<bool> replaced = ReplaceThroughTemporary(target, info, *updated);
+    if (replaced) {
+        return *replaced ? FileUpdateResult::Written : FileUpdateResult::Refused;
+    }
+    return RewriteInPlace(descriptor, info, *updated, current) ? FileUpdateResult::Written
+                                                               : FileUpdateResult::Refused;
 }
 
 }  // namespace
@@ -161,35 +286,46 @@ FileUpdateResult UpdateLockedFile(
     if (!ResolveLinkChain(path, target)) {
         return FileUpdateResult::Refused;
     }
-    CDescriptor file(OpenForUpdate(target));
-    if (!file.Valid()) {
+    const std::optional<int> folderLock = LockFolderOf(target, LOCK_EX, kWriteLockWait);
+    if (!folderLock) {
         return FileUpdateResult::Refused;
     }
+    CDescriptor folder(*folderLock);
+    CDescriptor file;
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || HasNoWritePermission(info)) {
+    bool created = false;
+    if (!OpenLocked(target, folder.Valid(), file, info, created)) {
         return FileUpdateResult::Refused;
     }
-    std::string current;
-    if (!ReadRegularDescriptor(file.Get(), current, maxLength)) {
-        return FileUpdateResult::Refused;
+    const FileUpdateResult result = UpdateOpenFile(target, file.Get(), info, maxLength, edit);
+    if (result == FileUpdateResult::Refused && created) {
+        // Leave no empty file behind where none was.
+        ::unlink(target.c_str());
     }
-    const std::optional<std::string> updated = edit(current);
-    if (!updated) {
-        return FileUpdateResult::Unchanged;
-    }
-    if (updated->size() > maxLength) {
-        return FileUpdateResult::Refused;
-    }
-    const std::optional<bool> replaced = ReplaceThroughTemporary(target, info, *updated);
-    if (replaced) {
-        return *replaced ? FileUpdateResult::Written : FileUpdateResult::Refused;
-    }
-    return RewriteInPlace(file.Get(), info, *updated) ? FileUpdateResult::Written
-                                                      : FileUpdateResult::Refused;
+    return result;
 }
 
 bool ReadLockedFile(const std::string& path, std::string& bytes, std::size_t maxLength) {
-    return ReadRegularFile(path, bytes, maxLength) == FileReadResult::Done;
+    // Without O_NONBLOCK opening a FIFO would wait for a writer.
+    CDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.Valid()) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // A writer that is stuck holding the lock delays the read only a little.
+    std::string target;
+    if (!ResolveLinkChain(path, target)) {
+        return false;
+    }
+    const std::optional<int> folderLock = LockFolderOf(target, LOCK_SH, kReadLockWait);
+    const CDescriptor folder(folderLock ? *folderLock : -1);
+    if (folderLock && *folderLock < 0) {
+        LockWithin(file.Get(), LOCK_SH, kReadLockWait);
+    }
+    return ReadRegularDescriptor(file.Get(), bytes, maxLength);
 }
 
 }  // namespace gtkplatform
