@@ -13,6 +13,7 @@
 #include <csignal>
 #include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <chrono>
@@ -280,6 +281,53 @@ TEST_F(IniProfileStoreTest, AFullDiskLeavesTheOldFileWhole) {
         ::chmod(folder.Path().c_str(), 0755);
         EXPECT_EQ(ReadBytes(path), "[Common]\r\nRefer=abc\r\n");
     }
+}
+
+// The temporary names of a settings file in its folder.
+std::vector<std::string> TemporariesOf(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Vantel.ini.", 0) == 0 && name.size() == 17) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Writers killed at any moment of their write leave no temporary file for
+// good: none while they write, and what an older writer left is removed once
+// it is stale, while a fresh one (a live writer's) and other files stay.
+TEST_F(IniProfileStoreTest, KilledWritersLeaveNoTemporaryFiles) {
+    WriteBytes(path, "[Common]\r\nRunCount=1\r\n;" + std::string(1 << 20, 'x') + "\r\n");
+    for (int kill = 0; kill < 100; ++kill) {
+        const pid_t writer = Spawn(folder, false, [&] {
+            CIniProfileStore own(936);
+            for (int i = 0;; ++i) {
+                own.WriteString(L"Common", L"RunCount", std::to_wstring(i), Wide(path));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + (kill * 137) % 5000));
+        ::kill(writer, SIGKILL);
+        Wait(writer);
+    }
+    const std::vector<std::string> left = TemporariesOf(folder);
+    // An old writer's leftovers: aged, as if from long ago.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const std::string& name : left) {
+        std::filesystem::last_write_time(folder.File(name), longAgo);
+    }
+    WriteBytes(folder.File("Vantel.ini.Ab12Cd"), "stale");
+    std::filesystem::last_write_time(folder.File("Vantel.ini.Ab12Cd"), longAgo);
+    WriteBytes(folder.File("Vantel.ini.Live00"), "a writer's, now");
+    WriteBytes(folder.File("Vantel.ini.bak"), "not a temporary name");
+    std::filesystem::last_write_time(folder.File("Vantel.ini.bak"), longAgo);
+
+    ASSERT_TRUE(store.WriteString(L"Common", L"RunCount", L"5", Wide(path)));
+    EXPECT_EQ(TemporariesOf(folder), std::vector<std::string>{"Vantel.ini.Live00"})
+        << left.size() << " left by the killed writers";
+    EXPECT_TRUE(std::filesystem::exists(folder.File("Vantel.ini.bak")));
+    EXPECT_EQ(store.ReadInt(L"Common", L"RunCount", 0, Wide(path)), 5);
 }
 
 // Only regular files are settings files: a FIFO is never waited on, a

@@ -1,5 +1,6 @@
 #include "platform/gtk/locked_file_update.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <mutex>
+#include <random>
 #include <thread>
 
 #include "platform/gtk/file_bytes.h"
@@ -51,6 +55,11 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool WriteAllAt(int descriptor, const std::string& bytes, off_t offset) {
@@ -162,15 +171,80 @@ bool OpenLocked(const std::string& target, bool folderLocked, CDescriptor& file,
     return false;
 }
 
-// A temporary file in the folder, named after the file, with the file's
-// owner and mode; -1 when the folder takes no new file. The name is stored
-// in temporaryName.
+// Temporary names are the file's name, a dot and six letters or digits, as
+// mkstemp makes them.
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kNameSuffixLength = 6;
+// A temporary file lives for the milliseconds of one write. One this old was
+// left by a writer that was killed (or by an earlier version of the program,
+// which named its temporary file the same way).
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(10);
+
+bool IsTemporaryName(const std::string& name, const std::string& fileName) {
+    if (name.size() != fileName.size() + 1 + kNameSuffixLength ||
+        name.compare(0, fileName.size(), fileName) != 0 || name[fileName.size()] != '.') {
+        return false;
+    }
+    for (std::size_t i = fileName.size() + 1; i < name.size(); ++i) {
+        if (std::strchr(kNameCharacters, name[i]) == nullptr || name[i] == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Deletes the temporary files of the target that writers killed mid-write
+// left behind: ours (same owner), regular, and old enough that no live
+// writer can still be using them.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string fileName = NameOf(target);
+    DIR* folder = ::opendir(FolderOf(target).c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (!IsTemporaryName(name, fileName) ||
+            ::fstatat(::dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+        if (now - modified > kStaleTemporaryAge) {
+            ::unlinkat(::dirfd(folder), name.c_str(), 0);
+        }
+    }
+    ::closedir(folder);
+}
+
+std::string RandomTemporaryName(const std::string& target) {
+    static std::mutex lock;
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
+    std::lock_guard<std::mutex> guard(lock);
+    std::string name = target + ".";
+    for (std::size_t i = 0; i < kNameSuffixLength; ++i) {
+        name.push_back(kNameCharacters[pick(generator)]);
+    }
+    return name;
+}
+
+// A temporary file in the target's folder with the file's owner and mode;
+// -1 when the folder takes no new file. Where the file system allows, it
+// has no name until it is complete, so a writer killed while writing leaves
+// nothing; otherwise its name is stored in temporaryName.
 int CreateTemporaryBeside(const std::string& target, const struct stat& info, bool& ownerKept,
                           std::string& temporaryName) {
-    temporaryName = target + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+    temporaryName.clear();
+    int descriptor = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        return -1;
+        temporaryName = target + ".XXXXXX";
+        descriptor = ::mkostemp(temporaryName.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            return -1;
+        }
     }
     ownerKept = ::fchown(descriptor, info.st_uid, info.st_gid) == 0;
     if (!ownerKept) {
@@ -182,26 +256,53 @@ int CreateTemporaryBeside(const std::string& target, const struct stat& info, bo
     return descriptor;
 }
 
+// Gives the complete unnamed temporary file a name beside the target, for
+// the rename.
+bool NameTemporary(int descriptor, const std::string& target, std::string& temporaryName) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        temporaryName = RandomTemporaryName(target);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporaryName.c_str(), AT_SYMLINK_FOLLOW) ==
+                0 ||
+            (errno != EEXIST &&
+             ::linkat(descriptor, "", AT_FDCWD, temporaryName.c_str(), AT_EMPTY_PATH) == 0)) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    temporaryName.clear();
+    return false;
+}
+
 // Replaces the target through a temporary file and a rename. Nullopt when
 // the folder takes no new file or the owner could not be kept, so that the
 // caller writes in place instead.
 std::optional<bool> ReplaceThroughTemporary(const std::string& target, const struct stat& info,
                                             const std::string& bytes) {
+    RemoveStaleTemporaries(target);
     bool ownerKept = false;
     std::string temporaryName;
     CDescriptor temporary(CreateTemporaryBeside(target, info, ownerKept, temporaryName));
+    auto removeNamed = [&temporaryName] {
+        if (!temporaryName.empty()) {
+            ::unlink(temporaryName.c_str());
+        }
+    };
     if (!temporary.Valid()) {
         return std::nullopt;
     }
     if (!ownerKept) {
         temporary.Reset();
-        ::unlink(temporaryName.c_str());
+        removeNamed();
         return std::nullopt;
     }
     if (!WriteAllAt(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
+        (temporaryName.empty() && !NameTemporary(temporary.Get(), target, temporaryName)) ||
         ::rename(temporaryName.c_str(), target.c_str()) != 0) {
         temporary.Reset();
-        ::unlink(temporaryName.c_str());
+        removeNamed();
         return false;
     }
     return true;

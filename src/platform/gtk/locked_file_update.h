@@ -7,6 +7,9 @@
 // The new content goes to an unnamed temporary file beside the file's real
 // target (links are followed), takes the file's owner and mode, and is
 // renamed over it; readers see the old or the new file, never half of one.
+// The temporary file has no name until it is complete, so a writer killed
+// while writing leaves nothing behind; what older or killed writers left
+// under the file's temporary names is cleaned up once it is stale.
 // A file without any write permission is not written, as the Windows profile
 // functions leave a read-only file alone. Where the folder takes no new file
 // (or the owner cannot be kept), the file is rewritten in place: the room for
