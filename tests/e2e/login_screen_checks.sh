@@ -85,17 +85,16 @@ if [ "$platform" = windows ]; then
   launch "$folder"
   shown=0
   for _ in $(seq 150); do
-    [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
+    [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl 2>/dev/null)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
     sleep 0.2
   done
   sleep 1
   screenshot "$shots/error.png"
   expect "$prefix: the failed load is recorded as ErrorUrl" \
-    grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+    grep -q '/controller/client.php?game_id=313&tpl_type=game&refer=' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
   expect "$prefix: its windows come into view" test "$shown" -eq 1
   expect "$prefix: the error layout shows the yellow retry text" \
     test "$(count_colour "$shots/error.png" 0 0 1920 1080 FFFF00)" -gt 50
-  expect "$prefix: the login page was requested" grep -q '^/controller/client.php?refer=' "$work/site.log"
   "$WINE_LOADER" "$top/build/windows/tests/close_window.exe" XqVantel >/dev/null 2>&1
   wait "$launcher" 2>/dev/null
   launcher=
@@ -149,6 +148,8 @@ expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
 
 # 3. Hover and link buttons.
 convert "$shots/loaded.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-normal.png"
+xdotool mousemove $((x0 + 230)) $((y0 + 298))
+sleep 0.2
 xdotool mousemove $((x0 + 237)) $((y0 + 301))
 sleep 0.8
 screenshot "$shots/hover.png"

@@ -13,7 +13,18 @@ wine_prefix() {
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
+  wine_cjk_font
   wineserver_wait
+}
+
+# The windows' face "微软雅黑" is not in Wine: stand the installed Noto CJK
+# font in for it, as a player's Windows has the face itself. The .reg file is
+# UTF-16, so the name survives any locale of the test run.
+wine_cjk_font() {
+  local reg=$WINEPREFIX/cjk-font.reg
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"微软雅黑"="Noto Sans CJK SC"\r\n' |
+    iconv -f UTF-8 -t UTF-16 > "$reg"
+  "$WINE_LOADER" regedit /S "$(wine_path "$reg")" >/dev/null 2>&1 || true
 }
 
 wineserver_wait() {

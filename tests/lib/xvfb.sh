@@ -1,5 +1,6 @@
 # Starts a virtual X display (and, with "openbox", a window manager on it)
-# for the checks of this shell; both end when the shell exits.
+# for the checks of this shell; both end when the shell exits (a script that
+# sets an exit trap of its own calls stop_xvfb in it).
 
 start_xvfb() {
   local fdfile
@@ -12,7 +13,8 @@ start_xvfb() {
   done
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
-  trap stop_xvfb EXIT
+  # A script with an exit trap of its own stops the display there.
+  [ -n "$(trap -p EXIT)" ] || trap stop_xvfb EXIT
   if [ "${1:-}" = openbox ]; then
     openbox >/dev/null 2>&1 &
     TARVOLEN_WM_PID=$!

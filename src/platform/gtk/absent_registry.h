@@ -1,10 +1,11 @@
 #pragma once
+// The registry on Linux, which has none: no key exists, so every open
+// answers that the key is missing and no value can ever be read.
 
 #include "platform/registry.h"
 
 namespace gtkplatform {
 
-// Linux has no registry: no key exists, so no key opens.
 class CAbsentRegistry : public platform::IRegistry {
 public:
     std::unique_ptr<platform::IRegistryKey> OpenLocalMachineKey(const std::wstring&,

@@ -1,9 +1,8 @@
 #pragma once
-// The HTTP client on libcurl. It puts on the wire what WinINet sends for the
-// same steps: the verb, the path with its query, agent and header lines as
-// given, plain HTTP to the named port whatever the scheme, redirects
-// followed. Of the path only the characters that cannot stand raw on a
-// request line (space, control characters) are percent-encoded.
+// The HTTP client on libcurl, sending what WinINet sends for the same steps:
+// verb, path and query, agent and header lines as given, plain HTTP to the
+// named port whatever the scheme, redirects followed. No URL cache is kept,
+// and the proxy is the environment's (http_proxy), not the desktop's.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "base/build_settings.h"
+#include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -38,6 +39,7 @@ struct LinuxPlatformParts {
     gtkplatform::CCurlHttpClient http;
     gtkplatform::CLibpngImageCodec images;
     gtkplatform::LinuxMachineParts machine;
+    gtkplatform::CCairoGraphics graphics{resources, windows};
     // The window system is the host of the browsers' web views. The data
     // folder is asked for when the first browser is created, so runs that
     // show no page neither make it nor start WebKit.
@@ -71,6 +73,7 @@ Platform& GetPlatform() {
                              parts.machine.os,
                              parts.machine.md5,
                              parts.images,
+                             parts.graphics,
                              parts.browsers};
     return platform;
 }

@@ -1,3 +1,7 @@
+// The window system's windows, styles, placement, queue and loop (see
+// gtk_window_system.h for what it implements and cannot; input, painting and
+// the move drag are in the files of those names).
+
 #include "platform/gtk/gtk_window_system.h"
 
 #include <glib-unix.h>
@@ -5,55 +9,88 @@
 #include <csignal>
 
 #include "platform/gtk/embedded_resources.h"
+#include "platform/gtk/gtk_input_translation.h"
+#include "platform/gtk/gtk_message_box.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
 
-WindowHandle ToHandle(void* native) {
-    return static_cast<WindowHandle>(native);
-}
-
 GdkPixbuf* LoadIconResource(int id) {
     const EmbeddedResource* resource = FindEmbeddedResource(id, "ICON");
     if (resource == nullptr) {
         return nullptr;
     }
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    CObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
     GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, resource->data, resource->size, nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (gdk_pixbuf_loader_write(loader.Get(), resource->data, resource->size, nullptr) &&
+        gdk_pixbuf_loader_close(loader.Get(), nullptr)) {
+        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.Get());
         if (pixbuf != nullptr) {
             g_object_ref(pixbuf);
         }
     } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
+        gdk_pixbuf_loader_close(loader.Get(), nullptr);
     }
-    g_object_unref(loader);
     return pixbuf;
 }
 
+// Special insert-after values of SetWindowPos besides HWND_TOP and
+// HWND_TOPMOST.
+const WindowHandle kInsertAfterBottom =
+    reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(1));
+const WindowHandle kInsertAfterNoTopmost =
+    reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(-2));
+
 }  // namespace
 
-CGtkWindowSystem::CGtkWindowSystem() = default;
+CGtkWindowSystem::CGtkWindowSystem()
+    : m_queue([this](const WindowMessage& message) { HandleQueued(message); }) {}
 
 CGtkWindowSystem::~CGtkWindowSystem() {
-    if (m_classIcon != nullptr) {
-        g_object_unref(m_classIcon);
+    if (m_toolkitReady) {
+        gdk_event_handler_set(
+            +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
     }
+    // No procedure is called from here: their owners may be gone already.
+    // Widgets of windows nobody destroyed go with the toolkit's own windows.
+    for (auto& entry : m_windows) {
+        NativeWindow& native = *entry.second;
+        if (native.hoverTimer != 0) {
+            g_source_remove(native.hoverTimer);
+        }
+        if (native.widget != nullptr) {
+            g_signal_handlers_disconnect_by_data(native.widget, &native);
+        }
+    }
+    for (auto& entry : m_windows) {
+        if (entry.second->kind == Kind::TopLevel && entry.second->widget != nullptr) {
+            gtk_widget_destroy(entry.second->widget);
+        }
+    }
+    m_windows.clear();
 }
 
 void CGtkWindowSystem::InitializeUiThread() {
     // Without a display the windows still exist as message targets; nothing
     // is drawn, so the report modes run headless.
-    m_toolkitReady = gtk_init_check(nullptr, nullptr);
+    if (!m_toolkitReady) {
+        m_toolkitReady = gtk_init_check(nullptr, nullptr);
+        if (m_toolkitReady) {
+            gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
+        }
+    }
 }
 
 void CGtkWindowSystem::UninitializeUiThread() {
     while (!m_windows.empty()) {
-        DestroyNativeWindow(m_windows.begin()->first);
+        const auto first = m_windows.begin();
+        if (first->second->kind == Kind::Registered) {
+            UnregisterChild(first->first);
+        } else if (!DestroyNativeWindow(first->first)) {
+            m_windows.erase(first);
+        }
     }
 }
 
@@ -62,10 +99,14 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
         return false;
     }
     m_classes[info.className] = info;
-    if (m_toolkitReady && m_classIcon == nullptr) {
-        m_classIcon = LoadIconResource(info.iconResourceId);
+    if (m_toolkitReady && !m_classIcon) {
+        m_classIcon.Reset(LoadIconResource(info.iconResourceId));
     }
     return true;
+}
+
+WindowHandle CGtkWindowSystem::HandleOf(NativeWindow* native) {
+    return reinterpret_cast<WindowHandle>(native);
 }
 
 CGtkWindowSystem::NativeWindow* CGtkWindowSystem::Find(WindowHandle window) {
@@ -73,54 +114,165 @@ CGtkWindowSystem::NativeWindow* CGtkWindowSystem::Find(WindowHandle window) {
     return found == m_windows.end() ? nullptr : found->second.get();
 }
 
+CGtkWindowSystem::NativeWindow* CGtkWindowSystem::FindByWidget(GtkWidget* widget) {
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    for (const auto& entry : m_windows) {
+        if (entry.second->widget == widget) {
+            return entry.second.get();
+        }
+    }
+    return nullptr;
+}
+
+CGtkWindowSystem::NativeWindow* CGtkWindowSystem::TopLevelOf(NativeWindow* native) {
+    while (native != nullptr && native->kind != Kind::TopLevel) {
+        native = Find(native->parent);
+    }
+    return native;
+}
+
+GtkWidget* CGtkWindowSystem::WidgetOf(WindowHandle window) {
+    NativeWindow* native = Find(window);
+    return native == nullptr ? nullptr : native->widget;
+}
+
 WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                   const std::wstring& className,
                                                   const std::wstring& title, std::uint32_t style,
                                                   int x, int y, int width, int height,
-                                                  InstanceHandle) {
+                                                  WindowHandle parent, InstanceHandle,
+                                                  void* creationParameter) {
     const auto windowClass = m_classes.find(className);
     if (windowClass == m_classes.end()) {
         return nullptr;
     }
+    NativeWindow* parentNative = parent != nullptr ? Find(parent) : nullptr;
+    if ((parent != nullptr && parentNative == nullptr) ||
+        ((style & WS_CHILD) != 0 && TopLevelOf(parentNative) == nullptr)) {
+        return nullptr;
+    }
     auto native = std::make_unique<NativeWindow>();
     native->owner = this;
+    native->kind = (style & WS_CHILD) != 0 ? Kind::Child : Kind::TopLevel;
+    native->parent = parent;
     native->procedure = windowClass->second.procedure;
-    native->style = style;
+    native->classStyle = windowClass->second.style;
+    native->style = style & ~static_cast<std::uint32_t>(WS_VISIBLE);
     native->exStyle = exStyle;
-    native->x = x, native->y = y, native->width = width, native->height = height;
+    native->x = x, native->y = y;
+    native->width = width > 0 ? width : 0, native->height = height > 0 ? height : 0;
     native->title = title;
-    WindowHandle handle = ToHandle(native.get());
-    if (m_toolkitReady) {
-        GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        gtk_window_set_title(GTK_WINDOW(widget), EncodeUtf8(title).c_str());
-        gtk_window_set_default_size(GTK_WINDOW(widget), width, height);
-        gtk_window_move(GTK_WINDOW(widget), x, y);
-        gtk_window_set_decorated(GTK_WINDOW(widget), (style & WS_CAPTION) == WS_CAPTION);
-        if (m_classIcon != nullptr) {
-            gtk_window_set_icon(GTK_WINDOW(widget), m_classIcon);
-        }
-        g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent),
-                         native.get());
-        native->widget = widget;
-    }
+    cairo_rectangle_int_t whole{0, 0, native->width, native->height};
+    native->invalid.Reset(cairo_region_create_rectangle(&whole));
     NativeWindow& created = *native;
+    const WindowHandle handle = HandleOf(native.get());
     m_windows[handle] = std::move(native);
-    ApplyExStyle(created);
-    created.procedure(handle, WM_CREATE, 0, 0);
-    return handle;
+    if (m_toolkitReady) {
+        CreateWidgets(created);
+        ApplyExStyle(created);
+    }
+    // The procedure sees the window before CreateWindowExW returns, with the
+    // creation parameter, so its owner can be found from its first message.
+    const LParam parameter = reinterpret_cast<LParam>(creationParameter);
+    if (created.procedure(handle, WM_NCCREATE, 0, parameter) == 0 || Find(handle) == nullptr ||
+        created.procedure(handle, WM_CREATE, 0, parameter) == -1) {
+        DestroyNativeWindow(handle);
+        return nullptr;
+    }
+    if ((style & WS_VISIBLE) != 0 && Find(handle) != nullptr) {
+        SetVisible(created, true, true);
+    }
+    return Find(handle) != nullptr ? handle : nullptr;
+}
+
+void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
+    if (native.kind == Kind::Child) {
+        NativeWindow* top = TopLevelOf(Find(native.parent));
+        native.widget = gtk_drawing_area_new();
+        gtk_widget_set_size_request(native.widget, native.width, native.height);
+        gtk_widget_add_events(native.widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                                 GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
+        g_signal_connect(native.widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
+        gtk_fixed_put(GTK_FIXED(top->container), native.widget, native.x, native.y);
+        return;
+    }
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    native.widget = widget;
+    GtkWindow* window = GTK_WINDOW(widget);
+    gtk_window_set_title(window, EncodeUtf8(native.title).c_str());
+    gtk_window_set_decorated(window, (native.style & WS_CAPTION) == WS_CAPTION);
+    // Positions are those of the client area, as for a Windows popup.
+    gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+    gtk_window_set_default_size(window, native.width, native.height);
+    if (m_classIcon) {
+        gtk_window_set_icon(window, m_classIcon.Get());
+    }
+    // Every window can be layered later (the style comes after creation), and
+    // the visual cannot change once the window exists.
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) {
+        gtk_widget_set_visual(widget, rgba);
+    }
+    gtk_widget_set_app_paintable(widget, TRUE);
+    native.container = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(widget), native.container);
+    gtk_widget_show(native.container);
+    NativeWindow* owner = Find(native.parent);
+    if (owner != nullptr && owner->widget != nullptr) {
+        gtk_window_set_transient_for(window, GTK_WINDOW(owner->widget));
+    }
+    g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent), &native);
+    g_signal_connect(widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
+    ConnectInput(native);
+    gtk_window_move(window, native.x, native.y);
+    gtk_widget_realize(widget);
 }
 
 bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
     NativeWindow* native = Find(window);
-    if (native == nullptr || native->destroying) {
+    if (native == nullptr || native->destroying || native->kind == Kind::Registered) {
         return false;
     }
     native->destroying = true;
+    // Children go first, as on Windows.
+    std::vector<WindowHandle> children;
+    for (const auto& entry : m_windows) {
+        if (entry.second->parent == window) {
+            children.push_back(entry.first);
+        }
+    }
+    for (WindowHandle child : children) {
+        NativeWindow* childNative = Find(child);
+        if (childNative == nullptr) {
+            continue;
+        }
+        if (childNative->kind == Kind::Registered) {
+            UnregisterChild(child);
+        } else if (childNative->kind == Kind::Child) {
+            DestroyNativeWindow(child);
+        } else if (native->widget != nullptr && childNative->widget != nullptr) {
+            // An owned window outlives its owner's GTK window here.
+            gtk_window_set_transient_for(GTK_WINDOW(childNative->widget), nullptr);
+            childNative->parent = nullptr;
+        }
+    }
+    if (m_drag.window == window) {
+        EndMoveDrag();
+    }
     SetVisible(*native, false, false);
     native->procedure(window, WM_DESTROY, 0, 0);
     native->procedure(window, WM_NCDESTROY, 0, 0);
+    if (native->hoverTimer != 0) {
+        g_source_remove(native->hoverTimer);
+    }
     if (native->widget != nullptr) {
+        g_signal_handlers_disconnect_by_data(native->widget, native);
         gtk_widget_destroy(native->widget);
+    }
+    if (m_pointerWindow == window) {
+        m_pointerWindow = nullptr;
     }
     m_windows.erase(window);
     return true;
@@ -132,7 +284,7 @@ bool CGtkWindowSystem::SetTitle(WindowHandle window, const std::wstring& title) 
         return false;
     }
     native->title = title;
-    if (native->widget != nullptr) {
+    if (native->kind == Kind::TopLevel && native->widget != nullptr) {
         gtk_window_set_title(GTK_WINDOW(native->widget), EncodeUtf8(title).c_str());
     }
     return true;
@@ -162,6 +314,10 @@ std::int32_t CGtkWindowSystem::SetLong(WindowHandle window, int index, std::int3
     const std::int32_t previous = GetLong(window, index);
     if (index == GWL_STYLE) {
         native->style = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(WS_VISIBLE);
+        if (native->kind == Kind::TopLevel && native->widget != nullptr) {
+            gtk_window_set_decorated(GTK_WINDOW(native->widget),
+                                     (native->style & WS_CAPTION) == WS_CAPTION);
+        }
     } else if (index == GWL_EXSTYLE) {
         native->exStyle = static_cast<std::uint32_t>(value);
         ApplyExStyle(*native);
@@ -170,13 +326,33 @@ std::int32_t CGtkWindowSystem::SetLong(WindowHandle window, int index, std::int3
 }
 
 void CGtkWindowSystem::ApplyExStyle(NativeWindow& native) {
-    if (native.widget == nullptr) {
+    if (native.kind != Kind::TopLevel || native.widget == nullptr) {
         return;
     }
-    const bool toolWindow = (native.exStyle & WS_EX_TOOLWINDOW) != 0;
-    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(native.widget), toolWindow);
-    gtk_window_set_skip_pager_hint(GTK_WINDOW(native.widget), toolWindow);
-    gtk_window_set_keep_above(GTK_WINDOW(native.widget), (native.exStyle & WS_EX_TOPMOST) != 0);
+    GtkWindow* window = GTK_WINDOW(native.widget);
+    const bool skip =
+        (native.exStyle & WS_EX_TOOLWINDOW) != 0 && (native.exStyle & WS_EX_APPWINDOW) == 0;
+    gtk_window_set_skip_taskbar_hint(window, skip);
+    gtk_window_set_skip_pager_hint(window, skip);
+    gtk_window_set_keep_above(window, (native.exStyle & WS_EX_TOPMOST) != 0);
+}
+
+bool CGtkWindowSystem::IsOffScreen(const NativeWindow& native) const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return false;
+    }
+    const GdkRectangle area{native.x, native.y, native.width > 0 ? native.width : 1,
+                            native.height > 0 ? native.height : 1};
+    const int monitors = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < monitors; ++i) {
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+        if (gdk_rectangle_intersect(&area, &geometry, nullptr)) {
+            return false;
+        }
+    }
+    return monitors > 0;
 }
 
 void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activate) {
@@ -184,12 +360,104 @@ void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activ
     if (native.widget == nullptr) {
         return;
     }
-    if (visible) {
-        gtk_window_set_focus_on_map(GTK_WINDOW(native.widget), activate);
+    if (native.kind != Kind::TopLevel) {
+        gtk_widget_set_visible(native.widget, visible);
+        if (NativeWindow* top = TopLevelOf(&native)) {
+            UpdateShape(*top);
+        }
+        return;
+    }
+    UpdateMapping(native, activate);
+}
+
+void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
+    // A window placed entirely off the screen stays unmapped: a window
+    // manager would push it partly into view. It still counts as visible
+    // and appears when it is moved onto the screen.
+    const bool map = native.visible && !IsOffScreen(native);
+    GtkWindow* window = GTK_WINDOW(native.widget);
+    if (!map && native.visible && activate) {
+        native.activateOnMap = true;
+    }
+    if (map && !native.mapped) {
+        gtk_window_set_focus_on_map(window, activate || native.activateOnMap);
+        native.activateOnMap = false;
+        gtk_window_move(window, native.x, native.y);
         gtk_widget_show(native.widget);
-        gtk_window_move(GTK_WINDOW(native.widget), native.x, native.y);
-    } else {
+        native.mapped = true;
+    } else if (!map && native.mapped) {
         gtk_widget_hide(native.widget);
+        native.mapped = false;
+    }
+}
+
+void CGtkWindowSystem::MoveTo(NativeWindow& native, int x, int y, bool notify) {
+    const bool changed = x != native.x || y != native.y;
+    native.x = x, native.y = y;
+    if (native.widget != nullptr) {
+        if (native.kind == Kind::TopLevel) {
+            native.moveRequested = g_get_monotonic_time();
+            gtk_window_move(GTK_WINDOW(native.widget), x, y);
+            UpdateMapping(native, false);
+        } else if (NativeWindow* top = TopLevelOf(&native)) {
+            GtkWidget* fixed = gtk_widget_get_parent(native.widget);
+            if (fixed != nullptr && GTK_IS_FIXED(fixed)) {
+                gtk_fixed_move(GTK_FIXED(fixed), native.widget, x, y);
+            }
+            UpdateShape(*top);
+        }
+    }
+    if (changed && notify) {
+        Send(HandleOf(&native), WM_MOVE, 0, MakePointLParam(x, y));
+    }
+}
+
+void CGtkWindowSystem::Resize(NativeWindow& native, int width, int height) {
+    width = width > 0 ? width : 0;
+    height = height > 0 ? height : 0;
+    if (width == native.width && height == native.height) {
+        return;
+    }
+    native.width = width, native.height = height;
+    if (native.widget != nullptr) {
+        if (native.kind == Kind::TopLevel) {
+            gtk_window_resize(GTK_WINDOW(native.widget), width > 0 ? width : 1,
+                              height > 0 ? height : 1);
+        } else {
+            gtk_widget_set_size_request(native.widget, width, height);
+        }
+    }
+    cairo_rectangle_int_t whole{0, 0, width, height};
+    cairo_region_union_rectangle(native.invalid.Get(), &whole);
+    if (native.kind == Kind::TopLevel) {
+        UpdateMapping(native, false);
+    }
+}
+
+void CGtkWindowSystem::Raise(NativeWindow& native, bool activate) {
+    if (native.kind != Kind::TopLevel || native.widget == nullptr) {
+        return;
+    }
+    // A window raised without activation from another layered window's
+    // activation is kept above that window from then on (the colour-keyed
+    // login window over its skin): the window manager raises a clicked window
+    // over everything else, and only transience keeps the pair in order.
+    NativeWindow* activating = Find(m_activating);
+    if (!activate && activating != nullptr && activating != &native &&
+        activating->kind == Kind::TopLevel && activating->widget != nullptr &&
+        (native.exStyle & WS_EX_LAYERED) != 0 && (activating->exStyle & WS_EX_LAYERED) != 0 &&
+        gtk_window_get_transient_for(GTK_WINDOW(native.widget)) != GTK_WINDOW(activating->widget) &&
+        gtk_window_get_transient_for(GTK_WINDOW(activating->widget)) != GTK_WINDOW(native.widget)) {
+        gtk_window_set_transient_for(GTK_WINDOW(native.widget), GTK_WINDOW(activating->widget));
+    }
+    if (!native.mapped) {
+        native.activateOnMap = native.activateOnMap || activate;
+        return;
+    }
+    if (activate) {
+        gtk_window_present(GTK_WINDOW(native.widget));
+    } else if (GdkWindow* window = gtk_widget_get_window(native.widget)) {
+        gdk_window_raise(window);
     }
 }
 
@@ -199,26 +467,35 @@ bool CGtkWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
     if (native == nullptr) {
         return false;
     }
-    if ((flags & SWP_NOMOVE) == 0) {
-        native->x = x, native->y = y;
-        if (native->widget != nullptr) {
-            gtk_window_move(GTK_WINDOW(native->widget), x, y);
-        }
-    }
+    const bool activate = (flags & SWP_NOACTIVATE) == 0;
     if ((flags & SWP_NOSIZE) == 0) {
-        native->width = width, native->height = height;
-        if (native->widget != nullptr) {
-            gtk_window_resize(GTK_WINDOW(native->widget), width, height);
+        Resize(*native, width, height);
+    }
+    if ((flags & SWP_NOMOVE) == 0) {
+        MoveTo(*native, x, y, true);
+        native = Find(window);
+        if (native == nullptr) {
+            return true;
         }
     }
-    if ((flags & SWP_NOZORDER) == 0) {
+    if ((flags & SWP_NOZORDER) == 0 && native->kind == Kind::TopLevel) {
         if (insertAfter == InsertAfterTopmost()) {
             native->exStyle |= WS_EX_TOPMOST;
+            ApplyExStyle(*native);
+        } else if (insertAfter == kInsertAfterNoTopmost) {
+            native->exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
+            ApplyExStyle(*native);
         }
-        ApplyExStyle(*native);
+        if (insertAfter == kInsertAfterBottom) {
+            if (native->mapped && native->widget != nullptr) {
+                gdk_window_lower(gtk_widget_get_window(native->widget));
+            }
+        } else if ((flags & SWP_SHOWWINDOW) == 0 || native->visible) {
+            Raise(*native, activate);
+        }
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
-        SetVisible(*native, true, (flags & SWP_NOACTIVATE) == 0);
+        SetVisible(*native, true, activate);
     } else if ((flags & SWP_HIDEWINDOW) != 0) {
         SetVisible(*native, false, false);
     }
@@ -231,6 +508,9 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
         return false;
     }
     const bool wasVisible = native->visible;
+    GtkWindow* gtkWindow = native->kind == Kind::TopLevel && native->widget != nullptr
+                               ? GTK_WINDOW(native->widget)
+                               : nullptr;
     switch (command) {
         case SW_HIDE:
             SetVisible(*native, false, false);
@@ -238,8 +518,8 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
             SetVisible(*native, true, false);
-            if (native->widget != nullptr) {
-                gtk_window_iconify(GTK_WINDOW(native->widget));
+            if (gtkWindow != nullptr) {
+                gtk_window_iconify(gtkWindow);
             }
             break;
         case SW_SHOWNA:
@@ -248,52 +528,199 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
             break;
         default:
             SetVisible(*native, true, true);
+            if (gtkWindow != nullptr && (command == SW_RESTORE || command == SW_SHOWNORMAL)) {
+                gtk_window_deiconify(gtkWindow);
+            }
             break;
     }
     return wasVisible;
 }
 
-bool CGtkWindowSystem::Update(WindowHandle window) {
+bool CGtkWindowSystem::IsVisible(WindowHandle window) {
     NativeWindow* native = Find(window);
     if (native == nullptr) {
         return false;
     }
-    if (native->widget != nullptr) {
-        gtk_widget_queue_draw(native->widget);
+    if (native->kind == Kind::Registered) {
+        if (native->widget == nullptr || !gtk_widget_get_visible(native->widget)) {
+            return false;
+        }
+    } else if (!native->visible) {
+        return false;
+    }
+    return native->kind == Kind::TopLevel || IsVisible(native->parent);
+}
+
+WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
+    NativeWindow* native = Find(window);
+    if (native == nullptr) {
+        return WindowRect{};
+    }
+    if (native->kind == Kind::Registered && native->widget != nullptr) {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(native->widget, &allocation);
+        int width = 0, height = 0;
+        gtk_widget_get_size_request(native->widget, &width, &height);
+        return WindowRect{0, 0, allocation.width > 1 ? allocation.width : width,
+                          allocation.height > 1 ? allocation.height : height};
+    }
+    return WindowRect{0, 0, native->width, native->height};
+}
+
+WindowRect CGtkWindowSystem::GetWorkArea() {
+    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    if (display == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return WindowRect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+bool CGtkWindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {
+    NativeWindow* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    while (native != nullptr && native->kind != Kind::TopLevel) {
+        int x = native->x, y = native->y;
+        if (native->kind == Kind::Registered && native->widget != nullptr) {
+            GtkAllocation allocation;
+            gtk_widget_get_allocation(native->widget, &allocation);
+            x = allocation.x, y = allocation.y;
+        }
+        point.x += x, point.y += y;
+        native = Find(native->parent);
+    }
+    if (native == nullptr) {
+        return false;
+    }
+    point.x += native->x, point.y += native->y;
+    return true;
+}
+
+bool CGtkWindowSystem::SetForeground(WindowHandle window) {
+    NativeWindow* native = TopLevelOf(Find(window));
+    if (native == nullptr) {
+        return false;
+    }
+    if (native->mapped && native->widget != nullptr) {
+        gtk_window_present(GTK_WINDOW(native->widget));
+    } else {
+        native->activateOnMap = true;
     }
     return true;
 }
 
-bool CGtkWindowSystem::IsVisible(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    return native != nullptr && native->visible;
+bool CGtkWindowSystem::ReleaseMouseCapture() {
+    // The program takes no capture of its own; the pointer grab of a press
+    // ends with its release, and a move drag takes the pointer over.
+    return true;
+}
+
+CursorHandle CGtkWindowSystem::LoadStandardCursor(int id) {
+    const int key = id == kCursorHand ? kCursorHand : kCursorArrow;
+    auto found = m_cursors.find(key);
+    if (found == m_cursors.end()) {
+        GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+        if (display == nullptr) {
+            return nullptr;
+        }
+        GdkCursor* cursor =
+            gdk_cursor_new_from_name(display, key == kCursorHand ? "pointer" : "default");
+        if (cursor == nullptr) {
+            cursor =
+                gdk_cursor_new_for_display(display, key == kCursorHand ? GDK_HAND2 : GDK_LEFT_PTR);
+        }
+        found = m_cursors.emplace(key, CObjectRef<GdkCursor>(cursor)).first;
+    }
+    return reinterpret_cast<CursorHandle>(found->second.Get());
+}
+
+CursorHandle CGtkWindowSystem::SetCursor(CursorHandle cursor) {
+    GdkCursor* previous = m_cursor;
+    m_cursor = reinterpret_cast<GdkCursor*>(cursor);
+    NativeWindow* native = Find(m_pointerWindow);
+    if (native != nullptr && native->widget != nullptr && previous != m_cursor) {
+        if (GdkWindow* window = gtk_widget_get_window(native->widget)) {
+            gdk_window_set_cursor(window, m_cursor);
+        }
+    }
+    return reinterpret_cast<CursorHandle>(previous);
+}
+
+std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
+    // The state of the input event being handled, with the event's own
+    // button or modifier key folded in (GDK reports the state before it).
+    return KeyStateFromModifiers(m_eventState, virtualKey);
 }
 
 bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        m_queue.push_back(WindowMessage{window, message, wParam, lParam});
-    }
-    // Wakes a main loop blocked in poll; the wake-up stays pending when the
-    // loop is not waiting yet, so no message is left behind.
-    g_main_context_wakeup(nullptr);
+    m_queue.PostMessage(WindowMessage{window, message, wParam, lParam});
     return true;
 }
 
 LResult CGtkWindowSystem::Send(WindowHandle window, MessageId message, WParam wParam,
                                LParam lParam) {
-    NativeWindow* native = Find(window);
+    return Deliver(WindowMessage{window, message, wParam, lParam}, false);
+}
+
+LResult CGtkWindowSystem::Deliver(const WindowMessage& delivered, bool filtered) {
+    WindowMessage message = delivered;
+    if (filtered && m_filter != nullptr && m_filter->PreTranslateMessage(message)) {
+        return 0;
+    }
+    NativeWindow* native = Find(message.hwnd);
     if (native == nullptr) {
         return 0;
     }
-    return native->procedure(window, message, wParam, lParam);
+    // A registered child has no procedure of its own; its messages reach the
+    // class procedure with its handle, after GTK gave them to its widget.
+    NativeWindow* receiver = native->kind == Kind::Registered ? TopLevelOf(native) : native;
+    if (receiver == nullptr || receiver->procedure == nullptr) {
+        return 0;
+    }
+    return receiver->procedure(message.hwnd, message.message, message.wParam, message.lParam);
 }
 
-LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam, LParam) {
-    if (message == WM_CLOSE) {
-        DestroyNativeWindow(window);
+LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                           LParam) {
+    switch (message) {
+        case WM_NCCREATE:
+            return 1;
+        case WM_CLOSE:
+            DestroyNativeWindow(window);
+            return 0;
+        case WM_SYSCOMMAND: {
+            NativeWindow* top = TopLevelOf(Find(window));
+            if (top == nullptr) {
+                return 0;
+            }
+            switch (wParam & 0xFFF0) {
+                case SC_MOVE:
+                    StartMoveDrag(*top);
+                    break;
+                case SC_MINIMIZE:
+                    Show(HandleOf(top), SW_MINIMIZE);
+                    break;
+                case SC_CLOSE:
+                    Send(HandleOf(top), WM_CLOSE, 0, 0);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        }
+        default:
+            return 0;
     }
-    return 0;
 }
 
 void CGtkWindowSystem::PostQuit(int exitCode) {
@@ -301,99 +728,116 @@ void CGtkWindowSystem::PostQuit(int exitCode) {
 }
 
 void CGtkWindowSystem::RunOnUiThread(std::function<void()> work) {
-    auto* pending = new std::function<void()>(std::move(work));
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_REMOVE;
-        },
-        pending, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    m_queue.PostWork(std::move(work));
 }
 
-bool CGtkWindowSystem::PopQueued(WindowMessage& message) {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    if (m_queue.empty()) {
-        return false;
+void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
+    if (message.message == WM_QUIT && message.hwnd == nullptr) {
+        // Ends the message loop, also when a nested loop took it out.
+        m_quit = true;
+        m_quitCode = static_cast<int>(message.wParam);
+        return;
     }
-    message = m_queue.front();
-    m_queue.pop_front();
-    return true;
-}
-
-void CGtkWindowSystem::Dispatch(const WindowMessage& message) {
-    NativeWindow* native = Find(message.hwnd);
-    if (native != nullptr) {
-        native->procedure(message.hwnd, message.message, message.wParam, message.lParam);
+    // Messages of a window destroyed since they were posted go with it.
+    if (message.hwnd != nullptr && Find(message.hwnd) == nullptr) {
+        return;
     }
+    Deliver(message, true);
 }
 
-gboolean CGtkWindowSystem::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
-    // The window manager's close button becomes WM_CLOSE; the form decides.
-    auto* native = static_cast<NativeWindow*>(data);
-    native->owner->Post(ToHandle(native), WM_CLOSE, 0, 0);
-    return TRUE;
-}
+namespace {
 
-gboolean CGtkWindowSystem::OnTerminationSignal(gpointer data) {
-    // A termination request closes every window the way the player would.
-    auto* self = static_cast<CGtkWindowSystem*>(data);
-    for (const auto& entry : self->m_windows) {
-        self->Post(entry.first, WM_CLOSE, 0, 0);
-    }
+gboolean OnTerminationSignal(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
     return G_SOURCE_CONTINUE;
 }
 
+}  // namespace
+
 int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
-    const guint interruptSource = g_unix_signal_add(SIGINT, &OnTerminationSignal, this);
-    const guint terminateSource = g_unix_signal_add(SIGTERM, &OnTerminationSignal, this);
-    int exitCode = 0;
-    for (;;) {
-        WindowMessage message;
-        if (PopQueued(message)) {
-            if (message.message == WM_QUIT) {
-                exitCode = static_cast<int>(message.wParam);
-                break;
-            }
-            if (filter == nullptr || !filter->PreTranslateMessage(message)) {
-                Dispatch(message);
-            }
-            continue;
-        }
+    // A termination request (the session ending) ends the loop the way the
+    // program's own quit does, with 0: closing the windows instead would ask
+    // the player whether to quit, and nobody is there to answer.
+    std::function<void()> endLoop = [this] { PostQuit(0); };
+    const guint interruptSource = g_unix_signal_add(SIGINT, &OnTerminationSignal, &endLoop);
+    const guint terminateSource = g_unix_signal_add(SIGTERM, &OnTerminationSignal, &endLoop);
+    CMessageFilter* outerFilter = m_filter;
+    m_filter = filter;
+    m_quit = false;
+    while (!m_quit) {
         g_main_context_iteration(nullptr, TRUE);
     }
+    m_quit = false;
+    m_filter = outerFilter;
     g_source_remove(interruptSource);
     g_source_remove(terminateSource);
-    return exitCode;
+    return m_quitCode;
 }
 
 int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& text,
                                      const std::wstring& caption, std::uint32_t type) {
-    const bool yesNo = (type & 0x0F) == MB_YESNO;
-    const int defaultAnswer = yesNo ? ((type & MB_DEFBUTTON2) != 0 ? IDNO : IDYES) : IDOK;
+    NativeWindow* parent = TopLevelOf(Find(owner));
     if (!m_toolkitReady) {
-        return defaultAnswer;
+        return MessageBoxDefaultAnswer(type);
     }
-    NativeWindow* parent = Find(owner);
-    GtkWidget* dialog = gtk_message_dialog_new(
-        parent != nullptr && parent->widget != nullptr ? GTK_WINDOW(parent->widget) : nullptr,
-        GTK_DIALOG_MODAL, yesNo ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
-        yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", EncodeUtf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), EncodeUtf8(caption).c_str());
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), defaultAnswer == IDNO    ? GTK_RESPONSE_NO
-                                                        : defaultAnswer == IDYES ? GTK_RESPONSE_YES
-                                                                                 : GTK_RESPONSE_OK);
-    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
-    switch (response) {
-        case GTK_RESPONSE_YES:
-            return IDYES;
-        case GTK_RESPONSE_NO:
-            return IDNO;
-        case GTK_RESPONSE_OK:
-            return IDOK;
-        default:
-            return yesNo ? IDNO : IDOK;
+    GtkWindow* parentWindow =
+        parent != nullptr && parent->widget != nullptr ? GTK_WINDOW(parent->widget) : nullptr;
+    const bool keepAbove = parent != nullptr && (parent->exStyle & WS_EX_TOPMOST) != 0;
+    return RunGtkMessageBox(parentWindow, parent != nullptr && parent->mapped, keepAbove,
+                            EncodeUtf8(text), EncodeUtf8(caption), type);
+}
+
+GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
+    NativeWindow* native = Find(parent);
+    if (native == nullptr || native->kind != Kind::TopLevel || native->container == nullptr) {
+        return nullptr;
+    }
+    return GTK_FIXED(native->container);
+}
+
+WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* child) {
+    NativeWindow* top = Find(parent);
+    if (top == nullptr || top->kind != Kind::TopLevel || child == nullptr) {
+        return nullptr;
+    }
+    auto native = std::make_unique<NativeWindow>();
+    native->owner = this;
+    native->kind = Kind::Registered;
+    native->parent = parent;
+    native->widget = child;
+    native->visible = true;
+    NativeWindow& registered = *native;
+    const WindowHandle handle = HandleOf(native.get());
+    m_windows[handle] = std::move(native);
+    // The layered parent's shape includes the child wherever it goes.
+    g_signal_connect(child, "size-allocate",
+                     G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
+                         auto* self = static_cast<NativeWindow*>(data);
+                         if (NativeWindow* owner = self->owner->TopLevelOf(self)) {
+                             self->owner->UpdateShape(*owner);
+                         }
+                     }),
+                     &registered);
+    g_signal_connect(child, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                         static_cast<NativeWindow*>(data)->widget = nullptr;
+                     }),
+                     &registered);
+    UpdateShape(*top);
+    return handle;
+}
+
+void CGtkWindowSystem::UnregisterChild(WindowHandle child) {
+    NativeWindow* native = Find(child);
+    if (native == nullptr || native->kind != Kind::Registered) {
+        return;
+    }
+    if (native->widget != nullptr) {
+        g_signal_handlers_disconnect_by_data(native->widget, native);
+    }
+    const WindowHandle parent = native->parent;
+    m_windows.erase(child);
+    if (NativeWindow* top = Find(parent)) {
+        UpdateShape(*top);
     }
 }
 

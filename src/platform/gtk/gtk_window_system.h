@@ -1,30 +1,51 @@
 #pragma once
 // Windows of the shared class on GTK 3. Each window keeps the Windows style
 // bits; GTK events become the same messages the Windows build receives, and
-// posted messages go through a thread-safe queue into the GLib main loop.
+// posted messages and handed-over work share one queue that every nested
+// loop takes from (see gtk_message_queue.h).
+//
+// Implements: top-level and child windows with the creation parameter at
+// WM_NCCREATE / WM_CREATE, styles (tool window, app window, topmost,
+// undecorated popups), placement and z-order, painting with WM_PAINT into a
+// per-window picture and synchronous RedrawWindow, layered windows (per-pixel
+// alpha and colour key) with an X bounding shape that follows the picture,
+// mouse and key input as messages through the loop's filter, hover and leave
+// tracking, cursors, the move drag of SC_MOVE, message boxes, the work area,
+// and the GTK child host for the browser's widget.
+// Cannot: real translucency without a compositor (soft edges of a layered
+// window are then cut at the shape), keyboard moves of SC_MOVE, WM_CHAR.
 
 #include <gtk/gtk.h>
 
-#include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <vector>
 
+#include "platform/gtk/gtk_child_host.h"
+#include "platform/gtk/gtk_message_queue.h"
+#include "platform/gtk/gtk_owners.h"
+#include "platform/gtk/window_surfaces.h"
 #include "platform/window_system.h"
 
 namespace gtkplatform {
 
-class CGtkWindowSystem : public platform::IWindowSystem {
+class CGtkWindowSystem : public platform::IWindowSystem,
+                         public IGtkChildHost,
+                         public IWindowSurfaces {
 public:
     CGtkWindowSystem();
     ~CGtkWindowSystem() override;
+    CGtkWindowSystem(const CGtkWindowSystem&) = delete;
+    CGtkWindowSystem& operator=(const CGtkWindowSystem&) = delete;
 
     void InitializeUiThread() override;
     void UninitializeUiThread() override;
     bool RegisterSharedClass(const platform::WindowClassInfo& info) override;
     WindowHandle CreateNativeWindow(std::uint32_t exStyle, const std::wstring& className,
                                     const std::wstring& title, std::uint32_t style, int x, int y,
-                                    int width, int height, InstanceHandle instance) override;
+                                    int width, int height, WindowHandle parent,
+                                    InstanceHandle instance, void* creationParameter) override;
     bool DestroyNativeWindow(WindowHandle window) override;
     bool SetTitle(WindowHandle window, const std::wstring& title) override;
     std::int32_t GetLong(WindowHandle window, int index) override;
@@ -34,6 +55,16 @@ public:
     bool Show(WindowHandle window, int command) override;
     bool Update(WindowHandle window) override;
     bool IsVisible(WindowHandle window) override;
+    WindowRect GetClientRect(WindowHandle window) override;
+    WindowRect GetWorkArea() override;
+    bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
+    bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
+    bool SetForeground(WindowHandle window) override;
+    bool ReleaseMouseCapture() override;
+    bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    CursorHandle LoadStandardCursor(int id) override;
+    CursorHandle SetCursor(CursorHandle cursor) override;
+    std::int16_t GetKeyState(int virtualKey) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -44,33 +75,134 @@ public:
     int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                        std::uint32_t type) override;
 
+    // IGtkChildHost
+    GtkFixed* ChildContainer(WindowHandle parent) override;
+    WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override;
+    void UnregisterChild(WindowHandle child) override;
+
+    // IWindowSurfaces
+    cairo_t* PaintContext(WindowHandle window) override;
+    cairo_surface_t* WindowSurface(WindowHandle window) override;
+    void WindowSurfaceChanged(WindowHandle window) override;
+    bool SetLayeredPicture(WindowHandle window, cairo_surface_t* source, int sourceX, int sourceY,
+                           const WindowPoint* screenPosition, const WindowSize& size) override;
+    bool SetColorKey(WindowHandle window, bool keyed, ColorRef key) override;
+
+    // The GTK widget of a window (the top-level GtkWindow, or a child's own
+    // widget); null without a display or for an unknown window. For tests and
+    // the engine.
+    GtkWidget* WidgetOf(WindowHandle window);
+
 private:
+    enum class Kind { TopLevel, Child, Registered };
+
     struct NativeWindow {
         CGtkWindowSystem* owner = nullptr;
-        GtkWidget* widget = nullptr;
+        Kind kind = Kind::TopLevel;
+        WindowHandle parent = nullptr;
+        GtkWidget* widget =
+            nullptr;  // the GtkWindow, a child's drawing area or a registered widget
+        GtkWidget* container = nullptr;  // top-level windows: the GtkFixed of the client area
         platform::WindowProcedure procedure = nullptr;
+        std::uint32_t classStyle = 0;
         std::uint32_t style = 0;
         std::uint32_t exStyle = 0;
-        int x = 0, y = 0, width = 0, height = 0;
-        bool visible = false;
+        int x = 0, y = 0, width = 0,
+            height = 0;              // client origin on screen (top-level) or in the parent
+        bool visible = false;        // what IsVisible reports
+        bool mapped = false;         // shown by GTK; false while parked off the screen
+        bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
+        gint64 moveRequested = 0;  // when the last move went to the window manager
         std::wstring title;
+        // Painting.
+        CCairoSurface picture;
+        CCairoRegion invalid;         // area still to paint with WM_PAINT
+        cairo_t* paint = nullptr;     // during WM_PAINT
+        bool drawing = false;         // inside GTK's draw of the window
+        bool layeredPicture = false;  // UpdateLayeredWindow gave the picture; no WM_PAINT
+        bool colorKeyed = false;
+        ColorRef key = 0;
+        // Input.
+        bool trackHover = false;
+        bool trackLeave = false;
+        guint hoverTimer = 0;
+        int hoverTime = 400;
+        WindowPoint lastPoint;
+        guint lastState = 0;
+        guint32 lastPressTime = 0;
+        int lastPressButton = 0;
+        WindowPoint lastPressPoint;
+    };
+
+    struct MoveDrag {
+        WindowHandle window = nullptr;
+        int startPointerX = 0, startPointerY = 0;
+        int startWindowX = 0, startWindowY = 0;
+        GdkSeat* seat = nullptr;
     };
 
     NativeWindow* Find(WindowHandle window);
+    NativeWindow* FindByWidget(GtkWidget* widget);
+    NativeWindow* TopLevelOf(NativeWindow* native);
+    static WindowHandle HandleOf(NativeWindow* native);
+
+    // gtk_window_system.cpp
+    void CreateWidgets(NativeWindow& native);
     void ApplyExStyle(NativeWindow& native);
     void SetVisible(NativeWindow& native, bool visible, bool activate);
-    void Dispatch(const WindowMessage& message);
-    bool PopQueued(WindowMessage& message);
+    void UpdateMapping(NativeWindow& native, bool activate);
+    bool IsOffScreen(const NativeWindow& native) const;
+    void MoveTo(NativeWindow& native, int x, int y, bool notify);
+    void Resize(NativeWindow& native, int width, int height);
+    void Raise(NativeWindow& native, bool activate);
+    void HandleQueued(const WindowMessage& message);
+    LResult Deliver(const WindowMessage& message, bool filtered);
+
+    // gtk_window_input.cpp
+    void ConnectInput(NativeWindow& native);
+    static void OnGdkEvent(GdkEvent* event, gpointer data);
+    bool TranslateInput(GdkEvent* event);
+    static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer data);
+    static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer data);
+    static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
-    static gboolean OnTerminationSignal(gpointer data);
+    static gboolean OnHoverTimer(gpointer data);
+    bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target, int x,
+                      int y);
+    void HandleMotion(NativeWindow& native, GdkEventMotion* event, WindowHandle target, int x,
+                      int y);
+    bool HandleKey(NativeWindow& native, GdkEventKey* event);
+    void SendLeave(NativeWindow& native);
+    void RestartHoverTimer(NativeWindow& native);
+    WindowHandle FocusedChild(NativeWindow& native);
+
+    // gtk_window_painting.cpp
+    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    void EnsurePicture(NativeWindow& native);
+    void PaintInvalid(NativeWindow& native);
+    void ShowPicture(NativeWindow& native, const cairo_rectangle_int_t* area);
+    void UpdateShape(NativeWindow& native);
+
+    // gtk_move_drag.cpp
+    bool StartMoveDrag(NativeWindow& native);
+    bool ContinueMoveDrag(GdkEvent* event);
+    void EndMoveDrag();
 
     bool m_toolkitReady = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
-    GdkPixbuf* m_classIcon = nullptr;
-    std::mutex m_queueLock;
-    std::deque<WindowMessage> m_queue;
+    CObjectRef<GdkPixbuf> m_classIcon;
+    CGtkMessageQueue m_queue;
+    CMessageFilter* m_filter = nullptr;
+    bool m_quit = false;
+    int m_quitCode = 0;
+    std::map<int, CObjectRef<GdkCursor>> m_cursors;
+    GdkCursor* m_cursor = nullptr;
+    WindowHandle m_pointerWindow = nullptr;
+    WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
+    MoveDrag m_drag;
+    guint m_eventState = 0;
 };
 
 }  // namespace gtkplatform

@@ -1,6 +1,7 @@
 #pragma once
 // The Linux settings store: INI files read and written by the project's own
-// reader and writer, behaving like the Windows profile functions.
+// reader and writer, behaving like the Windows profile functions in all
+// three operations. A write replaces the file through a temporary file.
 
 #include "platform/gtk/legacy_code_page.h"
 #include "platform/profile_store.h"

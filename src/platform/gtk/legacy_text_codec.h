@@ -1,11 +1,13 @@
 #pragma once
+// The ANSI code page on Linux is the build's legacy code page, through
+// iconv. Characters it lacks become '?'; bytes that are not valid in it are
+// read as UTF-8 instead, each invalid byte becoming U+FFFD.
 
 #include "platform/gtk/legacy_code_page.h"
 #include "platform/text_codec.h"
 
 namespace gtkplatform {
 
-// The "ANSI" code page of the Linux build is its legacy code page setting.
 class CLegacyTextCodec : public platform::ITextCodec {
 public:
     explicit CLegacyTextCodec(int codePage) : m_codePage(codePage) {}

@@ -1,10 +1,12 @@
 #pragma once
+// PNG decoding on Linux with libpng's simplified reader, every colour type,
+// to straight 8-bit alpha. Images wider or taller than 16384 pixels are
+// refused, whatever a damaged header claims.
 
 #include "platform/image_codec.h"
 
 namespace gtkplatform {
 
-// PNG decoding with libpng's simplified reader, straight 8-bit alpha.
 class CLibpngImageCodec : public platform::IImageCodec {
 public:
     bool DecodePng(const std::uint8_t* data, std::size_t size, platform::PixelImage& out) override;

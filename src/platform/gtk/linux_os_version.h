@@ -1,10 +1,12 @@
 #pragma once
+// The operating system version on Linux: the program's own Linux platform
+// id with the major and minor numbers of the kernel release. The kernel has
+// no build number, so that one stays 0.
 
 #include "platform/os_version.h"
 
 namespace gtkplatform {
 
-// The Linux platform id with the kernel release's major and minor numbers.
 class CLinuxOsVersion : public platform::IOsVersion {
 public:
     bool GetVersion(platform::OsVersionInfo& out) override;

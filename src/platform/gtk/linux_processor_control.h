@@ -1,4 +1,8 @@
 #pragma once
+// Processor control on Linux. Affinity applies to the calling thread, not
+// the process, since Linux schedules threads. There is no realtime class:
+// it becomes nice -20, granted only with the privilege for it, and classes
+// other than normal and realtime are refused. CPUID is complete.
 
 #include <sched.h>
 
@@ -8,8 +12,7 @@
 
 namespace gtkplatform {
 
-// Affinity is the calling thread's (Linux schedules threads, not processes);
-// the system's processors are the online ones listed under sysRoot.
+// The system's processors are the online ones listed under sysRoot.
 class CLinuxProcessorControl : public platform::IProcessorControl {
 public:
     explicit CLinuxProcessorControl(std::string sysRoot = "/sys");

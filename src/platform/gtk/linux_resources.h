@@ -1,10 +1,12 @@
 #pragma once
+// The program's resources on Linux, built in from the same resource script
+// as the Windows program: strings, menus, bitmaps and custom data. Bitmaps
+// are read only when uncompressed 24-bit, the only kind the program has.
 
 #include "platform/resources.h"
 
 namespace gtkplatform {
 
-// The resources embedded in the Linux program from the resource script.
 class CLinuxResources : public platform::IResources {
 public:
     std::wstring LoadText(int id, int capacity) override;

@@ -1,4 +1,8 @@
 #pragma once
+// The desktop shell on Linux. Addresses go to the desktop's default handler
+// for their scheme. The show-desktop toggle works only on an X11 display
+// whose window manager supports the EWMH show-desktop state; anywhere else
+// (no X display, another window manager) it reports that it cannot.
 
 #include "platform/shell.h"
 
@@ -6,8 +10,8 @@ namespace gtkplatform {
 
 class CLinuxShell : public platform::IShell {
 public:
-    // Starts the desktop's opener ("xdg-open") with the address as its one
-    // argument; no command interpreter sees it.
+    // Hands the address, as its one argument, to GIO's default application
+    // for its scheme; no command interpreter sees it.
     void OpenUrlInBrowser(const std::wstring& url) override;
     // Flips the window manager's show-desktop state (EWMH) when an X11 window
     // manager that supports it answers.

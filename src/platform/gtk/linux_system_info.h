@@ -1,4 +1,8 @@
 #pragma once
+// Process facts and folders on Linux, all four. The command line is rebuilt
+// from the kernel's argument list joined with single spaces, so the quoting
+// the caller typed is lost. Paths and arguments are read as UTF-8, an
+// invalid byte becoming U+FFFD.
 
 #include "platform/system_info.h"
 

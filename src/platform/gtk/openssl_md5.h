@@ -1,4 +1,5 @@
 #pragma once
+// MD5 on Linux through OpenSSL's digest interface; complete.
 
 #include "platform/md5.h"
 

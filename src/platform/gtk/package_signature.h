@@ -2,7 +2,8 @@
 // Signed packages on Linux, where programs carry no signature of their own:
 // the package ends with a signature block, an Ed25519 signature over every
 // byte before the block made with the publisher's private key, followed by
-// a fixed marker. The publisher's public key is a build setting.
+// a fixed marker. The publisher is the public key set at build time: there
+// are no certificates, so no chain or revocation to check.
 
 #include <string>
 

@@ -1,4 +1,7 @@
 #pragma once
+// Files and folders by path on POSIX calls, all four operations. New folders
+// get mode 0755 and new files 0644; removal deletes only regular files and
+// links, never folders or device nodes, as on Windows.
 
 #include "platform/file_system.h"
 

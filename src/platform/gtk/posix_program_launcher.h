@@ -1,4 +1,8 @@
 #pragma once
+// Starting programs on Linux with GLib, detached and in a new process group.
+// There are no file associations, so only executable files open. Linux has
+// no show state to hand a program, so one started hidden shows its windows
+// as it likes; its arguments are split at blanks, with no quoting rules.
 
 #include "platform/program_launcher.h"
 

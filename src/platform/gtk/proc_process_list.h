@@ -1,4 +1,7 @@
 #pragma once
+// The process list on Linux, read from /proc: one name for every process
+// that has an executable or an argument to name it by. Kernel threads have
+// neither and are not listed.
 
 #include <string>
 

@@ -1,10 +1,11 @@
 #pragma once
+// New GUIDs on Linux: random (version 4) ones from the kernel's random
+// source; complete.
 
 #include "platform/guid_source.h"
 
 namespace gtkplatform {
 
-// Random (version 4) GUIDs from the kernel's random source.
 class CRandomGuidSource : public platform::IGuidSource {
 public:
     bool CreateGuid(platform::Guid& out) override;

@@ -1,4 +1,8 @@
 #pragma once
+// The fixed disks on Linux, from /sys: name, the kernel's copy of the
+// IDENTIFY data (libata disks only) and the serial number. Linux has no such
+// devices as the Windows probes ask (SMART, SCSI miniport, storage queries,
+// the IDE VXD), so opening a device always fails.
 
 #include <string>
 

@@ -1,10 +1,11 @@
 #pragma once
+// MD5 on Windows with the CryptoAPI's base provider in a verify-only
+// context; complete.
 
 #include "platform/md5.h"
 
 namespace win32platform {
 
-// MD5 of the CryptoAPI's base provider, with a verify-only context.
 class CCryptoApiMd5 : public platform::IMd5 {
 public:
     bool Digest(const std::string& bytes, std::uint8_t (&digest)[16]) override;

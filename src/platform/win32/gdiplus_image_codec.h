@@ -1,4 +1,7 @@
 #pragma once
+// PNG decoding on Windows through GDI+, started on first use and shut down
+// with the codec. Data that does not start as a PNG is refused although
+// GDI+ reads other formats, and so are images over 16384 pixels a side.
 
 #include <cstdint>
 
@@ -6,8 +9,6 @@
 
 namespace win32platform {
 
-// PNG decoding through GDI+, started on first use and shut down with the
-// codec.
 class CGdiplusImageCodec : public platform::IImageCodec {
 public:
     CGdiplusImageCodec() = default;

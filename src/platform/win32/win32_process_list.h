@@ -1,10 +1,10 @@
 #pragma once
+// The process list on Windows from a tool-help snapshot; complete.
 
 #include "platform/process_list.h"
 
 namespace win32platform {
 
-// A tool-help snapshot of the processes.
 class CWin32ProcessList : public platform::IProcessList {
 public:
     bool Snapshot(std::vector<std::wstring>& exeFileNames) override;

@@ -1,10 +1,11 @@
 #pragma once
+// Processor control on Windows, complete: the current process's affinity
+// and priority class, a zero sleep to yield, and CPUID.
 
 #include "platform/processor_control.h"
 
 namespace win32platform {
 
-// The current process's affinity and priority class, and CPUID.
 class CWin32ProcessorControl : public platform::IProcessorControl {
 public:
     bool GetAffinityMasks(std::uintptr_t& processMask, std::uintptr_t& systemMask) override;

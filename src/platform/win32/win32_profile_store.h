@@ -1,5 +1,7 @@
 #pragma once
-// Settings files through the Windows profile functions.
+// Settings files through the Windows profile functions, all three
+// operations. A value read is cut to 259 characters, the size of the
+// buffer it is read into.
 
 #include "platform/profile_store.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Starting programs on Windows, both ways: the shell's default action, and
+// CreateProcessW with the window hidden in a new process group.
 
 #include "platform/program_launcher.h"
 

@@ -1,10 +1,12 @@
 #pragma once
+// The program's resources on Windows, compiled into its own module:
+// strings, menus, bitmaps (at 24 bits whatever the display depth) and
+// custom data; complete.
 
 #include "platform/resources.h"
 
 namespace win32platform {
 
-// The resources compiled into the program's own module.
 class CWin32Resources : public platform::IResources {
 public:
     std::wstring LoadText(int id, int capacity) override;

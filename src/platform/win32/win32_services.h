@@ -1,6 +1,7 @@
 #pragma once
-// The small Windows services: process facts, folders, clock, code page and
-// GUIDs, each a thin forwarder.
+// The small Windows services: process facts, files and folders, clock, code
+// page, GUIDs and version, each a thin forwarder and complete. A temporary
+// folder whose path is longer than MAX_PATH is returned as empty.
 
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The desktop shell on Windows, both features: addresses go to Internet
+// Explorer, or to their registered handler when it cannot start, and the
+// shell application object toggles the desktop.
 
 #include "platform/shell.h"
 

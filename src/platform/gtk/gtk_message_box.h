@@ -1,0 +1,21 @@
+#pragma once
+// MessageBoxW on GTK: a modal dialog with the Windows buttons and answers.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <string>
+
+namespace gtkplatform {
+
+// The answer of a box that cannot be shown (no display): the default button.
+int MessageBoxDefaultAnswer(std::uint32_t type);
+
+// Shows the box modal to the parent (which may be null) until the player
+// answers; MB_YESNO offers 是 and 否 (MB_DEFBUTTON2: 否 is the default), any
+// other type 确定. Closing the box answers 否 or 确定. Messages posted
+// meanwhile are dispatched by the dialog's loop.
+int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
+                     const std::string& caption, std::uint32_t type);
+
+}  // namespace gtkplatform
