@@ -5,10 +5,8 @@
 
 namespace {
 
-// Style changes that make the hidden login window a tool window without
-// caption or frame, so it never shows in the taskbar.
-constexpr std::uint32_t kHiddenStyleKeep = 0x7F30FF7F;
-constexpr std::uint32_t kHiddenStyleSet = WS_SYSMENU | WS_MINIMIZEBOX;
+// The hidden login window is a tool window without caption or frame, so it
+// never shows in the taskbar.
 constexpr std::uint32_t kHiddenExStyleClear =
     WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
 constexpr std::uint32_t kHiddenExStyleSet = WS_EX_TOOLWINDOW;
@@ -59,15 +57,8 @@ bool CGlobalModule::CreateHiddenLoginWindow() {
     if (!loginWindow.Create(windowClassName, title, instance)) {
         return false;
     }
-    platform::IWindowSystem& windows = m_platform.windows;
-    WindowHandle window = loginWindow.GetHWND();
-    const auto style = static_cast<std::uint32_t>(windows.GetLong(window, GWL_STYLE));
-    windows.SetLong(window, GWL_STYLE,
-                    static_cast<std::int32_t>((style & kHiddenStyleKeep) | kHiddenStyleSet));
-    const auto exStyle = static_cast<std::uint32_t>(windows.GetLong(window, GWL_EXSTYLE));
-    windows.SetLong(
-        window, GWL_EXSTYLE,
-        static_cast<std::int32_t>((exStyle & ~kHiddenExStyleClear) | kHiddenExStyleSet));
+    loginWindow.ChangeStyle(kBorderlessStyleKeep, kBorderlessStyleSet);
+    loginWindow.ChangeExStyle(kHiddenExStyleClear, kHiddenExStyleSet);
     return true;
 }
 

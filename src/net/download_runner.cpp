@@ -151,6 +151,12 @@ std::int32_t DownloadOnce(const DownloadServices& services, const DownloadWorker
     }
     const std::int32_t result = CopyBody(worker, task, *request, *file, length);
     file.reset();
+    if (result == DOWNLOAD_STOPPED && task.deleteOnFailure != 0) {
+        // Now, before the request is closed: closing one whose body has not
+        // all come may take long (Wine's WinINet reads the rest first), and
+        // a worker that shutdown lets go meanwhile would leave the file.
+        services.files.RemoveFile(task.destination);
+    }
     return result;
 }
 

@@ -195,32 +195,39 @@ expect "$prefix: the login screen stays while no game window exists" \
   test "$(launcher_windows | wc -l)" -eq 2
 
 # 6. The quit questions.
+# Answers the question box with a key; fails when no box came or it stayed.
 answer_dialog() {
   local dialog
   dialog=$(wait_visible '提示' 5) || return 1
   xdotool windowactivate --sync "$dialog" 2>/dev/null
-  xdotool key --window "$dialog" "$1"
-  sleep 0.5
+  sleep 0.2
+  xdotool key "$1"
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
 }
 xdotool mousemove $((x1 + 853)) $((y1 + 252)) click 1
-answer_dialog Return
-expect "$prefix: the close button asks first, and No (the default) keeps the launcher" \
-  kill -0 "$launcher"
+expect "$prefix: the close button asks before quitting" answer_dialog Return
+expect "$prefix: No, the default answer, keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
   xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || echo "$id"; done)
 xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
-answer_dialog Return
-expect "$prefix: closing the skin window asks first too" kill -0 "$launcher"
+expect "$prefix: closing the skin window asks first too" answer_dialog Return
+expect "$prefix: and No keeps the launcher" kill -0 "$launcher"
 xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
-answer_dialog "alt+y"
-sleep 1
-expect "$prefix: Yes ends the launcher" test "$(kill -0 "$launcher" 2>/dev/null && echo alive)" = ""
-wait "$launcher" 2>/dev/null
-launcher=
+answer_dialog alt+y
+ended=0
+for _ in $(seq 50); do kill -0 "$launcher" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
+expect "$prefix: Yes ends the launcher" test "$ended" -eq 1
+quit_launcher
 stop_site
 
-# 7. The site down: the error layout, then a retry once it is back.
+# 7. The site down: the error layout, then a retry once it is back; with
+# "TopMost" 1 both windows are kept above other windows.
 folder=$(fresh_folder)
+printf '[Common]\r\nTopMost=1\r\n' > "$folder/Vantel.ini"
 launch "$folder"
 windows=
 for _ in $(seq 150); do windows=$(launcher_windows); [ "$(wc -l <<< "$windows")" = 2 ] && break; sleep 0.2; done
@@ -230,10 +237,18 @@ expect "$prefix: with the site down the error layout shows the yellow retry text
   test "$(count_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50
 expect "$prefix: the failed address is recorded as ErrorUrl" \
   grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+above=0
+for id in $(awk '{print $1}' <<< "$windows"); do
+  xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && above=$((above + 1))
+done
+expect "$prefix: with TopMost 1 both windows are kept above others" test "$above" -eq 2
 expect "$prefix: no page is shown in the error layout" \
   test "$(count_colour "$shots/error.png" 0 0 1920 1080 00C853)" -eq 0
 start_site
-xdotool mousemove $((x0 + 400)) $((y0 + 458)) click 1
+# The window's key-coloured pixels let clicks through, as on Windows: a
+# click between the letters reaches the skin. Click on a letter.
+read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)
+xdotool mousemove "$tx" "$ty" click 1
 wait_for_log istat 30
 sleep 0.7
 screenshot "$shots/retried.png"

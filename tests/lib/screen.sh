@@ -34,3 +34,10 @@ pixel() {
 count_colour() {
   convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null | grep -c "#$6"
 }
+
+# first_of_colour FILE X Y W H RRGGBB: prints "X Y" (screen coordinates) of
+# the first pixel of the box with the colour.
+first_of_colour() {
+  convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null | grep -m1 "#$6" |
+    sed -E "s/^([0-9]+),([0-9]+):.*/\1 \2/" | awk -v x="$2" -v y="$3" '{print $1 + x, $2 + y}'
+}

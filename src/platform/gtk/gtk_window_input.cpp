@@ -92,6 +92,14 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
         case GDK_3BUTTON_PRESS:
         case GDK_MOTION_NOTIFY:
             break;
+        case GDK_ENTER_NOTIFY:
+            // The pointer arriving without a motion of its own (a jump, a
+            // window appearing under it) is a move to that point, as
+            // Windows reports it; crossings of grabs are not.
+            if (event->crossing.mode != GDK_CROSSING_NORMAL) {
+                return false;
+            }
+            break;
         default:
             return false;
     }
@@ -183,6 +191,14 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
     if (event->type == GDK_MOTION_NOTIFY) {
         self->HandleMotion(*target, &event->motion, handle, x, y);
         return true;
+    }
+    if (event->type == GDK_ENTER_NOTIFY) {
+        GdkEventMotion arrival{};
+        arrival.type = GDK_MOTION_NOTIFY;
+        arrival.state = event->crossing.state;
+        self->HandleMotion(*target, &arrival, handle, x, y);
+        // GTK still needs the crossing for its own widgets.
+        return false;
     }
     if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
         // Double clicks are told from the presses themselves, as Windows does.

@@ -151,11 +151,26 @@ CZRBaseControl* CZRForm::ControlFromPoint(WindowPoint point) const {
     return nullptr;
 }
 
+void CZRForm::ChangeStyle(std::uint32_t keep, std::uint32_t set) {
+    const auto style = static_cast<std::uint32_t>(m_platform.windows.GetLong(m_hWnd, GWL_STYLE));
+    m_platform.windows.SetLong(m_hWnd, GWL_STYLE, static_cast<std::int32_t>((style & keep) | set));
+}
+
+void CZRForm::ChangeExStyle(std::uint32_t clear, std::uint32_t set) {
+    const auto exStyle =
+        static_cast<std::uint32_t>(m_platform.windows.GetLong(m_hWnd, GWL_EXSTYLE));
+    m_platform.windows.SetLong(m_hWnd, GWL_EXSTYLE,
+                               static_cast<std::int32_t>((exStyle & ~clear) | set));
+}
+
+void CZRForm::MakeBorderlessLayered(bool topMost) {
+    ChangeStyle(kBorderlessStyleKeep, kBorderlessStyleSet);
+    ChangeExStyle(kLayeredExStyleClear, WS_EX_LAYERED | (topMost ? WS_EX_TOPMOST : 0));
+}
+
 void CZRForm::ShowOffscreen(bool topMost) {
     platform::IWindowSystem& windows = m_platform.windows;
-    const std::int32_t exStyle = windows.GetLong(m_hWnd, GWL_EXSTYLE);
-    windows.SetLong(m_hWnd, GWL_EXSTYLE,
-                    (exStyle & ~static_cast<std::int32_t>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
+    ChangeExStyle(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
     windows.SetPosition(m_hWnd, topMost ? InsertAfterTopmost() : InsertAfterTop(), -2000, -2000, 0,
                         0, SWP_SHOWWINDOW | SWP_NOSIZE);
     windows.Show(m_hWnd, SW_SHOWNORMAL);

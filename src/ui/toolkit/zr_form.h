@@ -44,7 +44,15 @@ public:
     // its content is prepared.
     void ShowOffscreen(bool topMost);
 
+    // The window's style becomes (style AND keep) OR set; its extended
+    // style loses the clear bits and gains the set bits.
+    void ChangeStyle(std::uint32_t keep, std::uint32_t set);
+    void ChangeExStyle(std::uint32_t clear, std::uint32_t set);
+
 protected:
+    // The borderless layered window of the skin and login windows, above
+    // other windows when topMost.
+    void MakeBorderlessLayered(bool topMost);
     // The client point of a mouse message: both halves taken as unsigned, so
     // a point left of or above the window hits no control.
     static WindowPoint PointFromLParam(LParam lParam);

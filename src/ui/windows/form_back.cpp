@@ -18,17 +18,7 @@ CFormBack::CFormBack(platform::Platform& platform, IWindowHost& host)
 
 bool CFormBack::Initialize() {
     Create(m_host.WindowClassName(), m_host.WindowTitle(), m_host.Instance());
-    platform::IWindowSystem& windows = m_platform.windows;
-    const auto style = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_STYLE));
-    windows.SetLong(
-        m_hWnd, GWL_STYLE,
-        static_cast<std::int32_t>((style & kBorderlessStyleKeep) | kBorderlessStyleSet));
-    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
-    exStyle = (exStyle & ~kLayeredExStyleClear) | WS_EX_LAYERED;
-    if (m_host.TopMost() == 1) {
-        exStyle |= WS_EX_TOPMOST;
-    }
-    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    MakeBorderlessLayered(m_host.TopMost() == 1);
     UpdateSkin();
     return true;
 }
@@ -110,12 +100,7 @@ LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wPa
 void CFormBack::ShowSkinWindow(bool keepPosition) {
     platform::IWindowSystem& windows = m_platform.windows;
     const bool topMost = m_host.TopMost() == 1;
-    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
-    exStyle = (exStyle & ~static_cast<std::uint32_t>(WS_EX_TOOLWINDOW)) | WS_EX_APPWINDOW;
-    if (topMost) {
-        exStyle |= WS_EX_TOPMOST;
-    }
-    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    ChangeExStyle(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW | (topMost ? WS_EX_TOPMOST : 0));
     const WindowPoint position = CenteredPosition();
     std::uint32_t flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW;
     if (keepPosition) {

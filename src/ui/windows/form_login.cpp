@@ -58,18 +58,8 @@ void CFormLogin::SetUpButton(CZRButton& button, int normalId, int hoverId,
 
 bool CFormLogin::Initialize() {
     Create(m_host.WindowClassName(), m_host.WindowTitle(), m_host.Instance());
-    platform::IWindowSystem& windows = m_platform.windows;
     platform::IGraphics& graphics = m_platform.graphics;
-    const auto style = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_STYLE));
-    windows.SetLong(
-        m_hWnd, GWL_STYLE,
-        static_cast<std::int32_t>((style & kBorderlessStyleKeep) | kBorderlessStyleSet));
-    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
-    exStyle = (exStyle & ~kLayeredExStyleClear) | WS_EX_LAYERED;
-    if (m_host.TopMost() == 1) {
-        exStyle |= WS_EX_TOPMOST;
-    }
-    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    MakeBorderlessLayered(m_host.TopMost() == 1);
     graphics.SetLayeredAttributes(m_hWnd, kKeyColor, 0, LWA_COLORKEY);
 
     // The key-coloured background makes every pixel of the window's own
@@ -109,12 +99,7 @@ bool CFormLogin::Initialize() {
 void CFormLogin::ShowLoginWindow(bool error) {
     platform::IWindowSystem& windows = m_platform.windows;
     const bool topMost = m_host.TopMost() == 1;
-    auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
-    exStyle = (exStyle & ~static_cast<std::uint32_t>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW;
-    if (topMost) {
-        exStyle |= WS_EX_TOPMOST;
-    }
-    windows.SetLong(m_hWnd, GWL_EXSTYLE, static_cast<std::int32_t>(exStyle));
+    ChangeExStyle(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW | (topMost ? WS_EX_TOPMOST : 0));
     const WindowPoint position = CenteredPosition();
     if (error) {
         m_browser.MoveWindow(kBrowserHidden.left, kBrowserHidden.top, 50, 50, false);
