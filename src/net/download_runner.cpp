@@ -10,8 +10,17 @@ namespace {
 
 void Notify(const DownloadWorkerState& worker, const CDownloadTask& task, std::int32_t event,
             std::int32_t result, std::intptr_t value) {
-    if (task.callback != nullptr && !worker.IsLetGo()) {
-        task.callback(task.callbackContext, task.taskId, event, result, value);
+    if (task.callback == nullptr || worker.IsLetGo()) {
+        return;
+    }
+    // Shutdown closes the gate before anything the callback reaches goes.
+    CCallbackGate* gate = worker.callbacks.get();
+    if (gate != nullptr && !gate->Enter()) {
+        return;
+    }
+    task.callback(task.callbackContext, task.taskId, event, result, value);
+    if (gate != nullptr) {
+        gate->Leave();
     }
 }
 

@@ -112,6 +112,24 @@ query=$(run_report "$folder" /setupsucc)
 expect "$prefix: a process named qqmenu.exe leaves ext_6=2" grep -q '&ext_6=2&' <<< "$query"
 kill "$named" 2>/dev/null
 
+# Linux: answer files planted under their fixed names in a shared temporary
+# folder by another user, a link to the player's file and a FIFO. Each run
+# ends, and the link's target keeps its content.
+if [ "$platform" = linux ]; then
+  shared=$work/shared-tmp
+  mkdir -p "$shared" && chmod 1777 "$shared"
+  printf "the player's file\n" > "$work/victim"
+  ln -s "$work/victim" "$shared/InstallStat.tmp"
+  mkfifo "$shared/UninstallStat.tmp"
+  folder=$(fresh_folder)
+  query=$(TMPDIR=$shared run_report "$folder" /setupsucc)
+  expect "$prefix: install report run with a planted answer link ends with 0" grep -q '^exit=0$' "$work/last-exit"
+  expect "$prefix: the planted link's target is untouched" grep -qx "the player's file" "$work/victim"
+  query=$(TMPDIR=$shared run_report "$folder" /uninstallsucc)
+  expect "$prefix: uninstall report run with a planted answer FIFO ends with 0" grep -q '^exit=0$' "$work/last-exit"
+  expect "$prefix: the planted FIFO stays" test -p "$shared/UninstallStat.tmp"
+fi
+
 # A statistics server that misbehaves: every report run still ends, with
 # 0. One that redirects to itself is asked 31 times (the first request and
 # 30 redirects); one that accepts and never answers is given up after the

@@ -2,6 +2,7 @@
 // server can cause, the requests it sends, retries and a stop mid-transfer.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -191,6 +192,26 @@ TEST_F(DownloadServiceTest, FileFailuresGiveTheirCodes) {
     downloader.AddTask(task);
     ASSERT_TRUE(full.WaitForFinished());
     EXPECT_EQ(full.results.back(), DOWNLOAD_WRITE_FAILED);
+}
+
+// A report's answer file in the shared temporary folder, planted by another
+// user as a link or a FIFO: the task ends with -5 and the link's target is
+// untouched.
+TEST_F(DownloadServiceTest, PlantedAnswerFilesEndTheTaskUntouched) {
+    WriteBytes(out.File("victim"), "the player's file");
+    std::filesystem::create_symlink(out.File("victim"), out.File("InstallStat.tmp"));
+    ASSERT_EQ(::mkfifo(out.File("UninstallStat.tmp").c_str(), 0666), 0);
+    for (const char* name : {"InstallStat.tmp", "UninstallStat.tmp"}) {
+        EventLog log;
+        CDownloadTask task = Task(site.Url("/three.txt"), out.File(name));
+        task.callbackContext = &log;
+        CHttpDownloader downloader(services);
+        downloader.StartWorkers();
+        downloader.AddTask(task);
+        ASSERT_TRUE(log.WaitForFinished()) << name;
+        EXPECT_EQ(log.results.back(), DOWNLOAD_FILE_NOT_CREATED) << name;
+    }
+    EXPECT_EQ(ReadBytes(out.File("victim")), "the player's file");
 }
 
 TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTime) {
