@@ -17,16 +17,20 @@ CGlobalModule::CGlobalModule(platform::Platform& platform)
       m_platform(platform),
       m_paths(platform.system, platform.files),
       m_settings(platform.profiles, m_paths),
-      m_guids(platform.guids) {
+      m_guids(std::make_shared<CGuidText>(platform.guids)) {
     g_routingModule = this;
     LoadSettings();
     // The workers start with the first task.
-    downloader =
-        std::make_unique<CHttpDownloader>(DownloadServices{platform.http, platform.files, m_guids});
+    downloader = std::make_unique<CHttpDownloader>(
+        DownloadServices{platform.http, platform.files, *m_guids}, m_guids);
 }
 
 CGlobalModule::~CGlobalModule() {
     if (downloader) {
+        // The completion callback reaches into the module: none starts from
+        // here on, and one that is running (a package check and launch take
+        // a while) returns before anything of the module goes.
+        downloader->CloseCallbacks();
         downloader->StopWorkers();
         downloader.reset();
     }

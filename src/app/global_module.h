@@ -69,7 +69,7 @@ public:
 
     // What the statistics reporter reads and writes of the module.
     platform::Platform& Machine() override { return m_platform; }
-    std::wstring NewGuidString() override { return m_guids.NewGuidString(); }
+    std::wstring NewGuidString() override { return m_guids->NewGuidString(); }
     std::wstring TemporaryFolder() override { return m_paths.GetTempFolder(); }
     std::wstring ReadSetting(const std::wstring& section, const std::wstring& key,
                              const std::wstring& defaultValue) override;
@@ -86,7 +86,7 @@ public:
 
     CAppPaths& Paths() { return m_paths; }
     CSettingsStore& Settings() { return m_settings; }
-    CGuidText& Guids() { return m_guids; }
+    CGuidText& Guids() { return *m_guids; }
 
     InstanceHandle instance = nullptr;
     std::wstring title;
@@ -137,7 +137,9 @@ private:
     platform::Platform& m_platform;
     CAppPaths m_paths;
     CSettingsStore m_settings;
-    CGuidText m_guids;
+    // Shared with the downloader: a worker let go at shutdown may still name
+    // a file with it after the module is gone.
+    std::shared_ptr<CGuidText> m_guids;
 };
 
 // Capacity of the title and window-class buffers, terminator included.

@@ -3,15 +3,24 @@
 #include <chrono>
 #include <thread>
 
-#include "net/download_worker.h"
 #include "base/text_helpers.h"
+#include "net/download_worker.h"
 
 namespace {
 
 void Notify(const DownloadWorkerState& worker, const CDownloadTask& task, std::int32_t event,
             std::int32_t result, std::intptr_t value) {
-    if (task.callback != nullptr && !worker.IsLetGo()) {
-        task.callback(task.callbackContext, task.taskId, event, result, value);
+    if (task.callback == nullptr || worker.IsLetGo()) {
+        return;
+    }
+    // Shutdown closes the gate before anything the callback reaches goes.
+    CCallbackGate* gate = worker.callbacks.get();
+    if (gate != nullptr && !gate->Enter()) {
+        return;
+    }
+    task.callback(task.callbackContext, task.taskId, event, result, value);
+    if (gate != nullptr) {
+        gate->Leave();
     }
 }
 
@@ -142,6 +151,12 @@ std::int32_t DownloadOnce(const DownloadServices& services, const DownloadWorker
     }
     const std::int32_t result = CopyBody(worker, task, *request, *file, length);
     file.reset();
+    if (result == DOWNLOAD_STOPPED && task.deleteOnFailure != 0) {
+        // Now, before the request is closed: closing one whose body has not
+        // all come may take long (Wine's WinINet reads the rest first), and
+        // a worker that shutdown lets go meanwhile would leave the file.
+        services.files.RemoveFile(task.destination);
+    }
     return result;
 }
 

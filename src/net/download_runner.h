@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/download_task.h"
 #include "base/guid_text.h"
+#include "net/download_task.h"
 #include "platform/file_system.h"
 #include "platform/http_client.h"
 

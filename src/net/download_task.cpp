@@ -39,8 +39,43 @@ std::wstring GetUrlFileName(const std::wstring& url) {
     return url.substr(slash + 1);
 }
 
+namespace {
+
+wchar_t AsciiUpper(wchar_t ch) {
+    return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
+}
+
+// Windows opens a device, not a file, for these names whatever their case,
+// with or without an extension, and with trailing dots or spaces (which it
+// strips) before the extension or at the end.
+bool IsWindowsDeviceName(const std::wstring& name) {
+    std::wstring base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ') {
+        base.pop_back();
+    }
+    for (wchar_t& ch : base) {
+        ch = AsciiUpper(ch);
+    }
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN",    L"AUX",
+                                              L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kDevices) {
+        if (base == device) {
+            return true;
+        }
+    }
+    // COM0 to COM9 and LPT0 to LPT9, and with a superscript 1, 2 or 3.
+    if (base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0)) {
+        const wchar_t digit = base[3];
+        return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
+               digit == L'\u00B3';
+    }
+    return false;
+}
+
+}  // namespace
+
 bool IsPlainFileName(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L"..") {
+    if (name.empty() || name == L"." || name == L".." || IsWindowsDeviceName(name)) {
         return false;
     }
     for (wchar_t ch : name) {

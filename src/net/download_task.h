@@ -67,6 +67,7 @@ std::wstring GetUrlFileName(const std::wstring& url);
 
 // Whether a file name taken from an address stays inside the destination
 // folder and is a plain file name on every platform: not empty, not "." or
-// "..", and without path separators of either platform or characters that
-// Windows refuses in file names.
+// "..", not a Windows device name (CON, NUL, COM1, ... in any case, with any
+// extension), and without path separators of either platform or characters
+// that Windows refuses in file names.
 bool IsPlainFileName(const std::wstring& name);

@@ -35,6 +35,7 @@ std::size_t CDownloadQueue::PendingCount() {
 
 CDownloadWorker::CDownloadWorker(std::shared_ptr<CDownloadQueue> owner)
     : state(std::make_shared<DownloadWorkerState>()) {
+    state->callbacks = owner->callbacks;
     state->owner = std::move(owner);
     state->stopRequested = holder.StopFlag();
     holder.routine = &DownloadWorkerLoop;

@@ -11,9 +11,10 @@
 #include <memory>
 #include <mutex>
 
-#include "net/download_task.h"
 #include "base/thread_holder.h"
 #include "base/wake_event.h"
+#include "net/callback_gate.h"
+#include "net/download_task.h"
 
 struct DownloadWorkerState;
 
@@ -36,6 +37,8 @@ public:
 
     const TaskRoutine runTask;
     const std::chrono::milliseconds idleWait;
+    // Passed by every callback of the queue's tasks; closed at shutdown.
+    const std::shared_ptr<CCallbackGate> callbacks = std::make_shared<CCallbackGate>();
 
 private:
     std::mutex pendingLock;
@@ -50,6 +53,8 @@ struct DownloadWorkerState {
 
     std::shared_ptr<const std::atomic<std::int32_t>> stopRequested;
     std::shared_ptr<CDownloadQueue> owner;
+    // The downloader's callback gate (none for a worker without one).
+    std::shared_ptr<CCallbackGate> callbacks;
     CWakeEvent wakeEvent;
     std::atomic<bool> letGo{false};
 };

@@ -3,18 +3,27 @@
 #include <new>
 #include <utility>
 
-CHttpDownloader::CHttpDownloader(const DownloadServices& services)
+CHttpDownloader::CHttpDownloader(const DownloadServices& services,
+                                 std::shared_ptr<void> servicesOwner)
+    : CHttpDownloader(services, std::move(servicesOwner), Timing{}) {}
+
+CHttpDownloader::CHttpDownloader(const DownloadServices& services,
+                                 std::shared_ptr<void> servicesOwner, Timing timing)
     : CHttpDownloader(
-          [services](const DownloadWorkerState& worker, std::unique_ptr<CDownloadTask> task) {
+          [services, servicesOwner](const DownloadWorkerState& worker,
+                                    std::unique_ptr<CDownloadTask> task) {
+              // The owner rides along so that a let-go worker keeps it.
+              (void)servicesOwner;
               RunTask(services, worker, std::move(task));
           },
-          Timing{}) {}
+          timing) {}
 
 CHttpDownloader::CHttpDownloader(CDownloadQueue::TaskRoutine routine, Timing timing)
     : m_timing(timing),
       m_queue(std::make_shared<CDownloadQueue>(std::move(routine), timing.idleWait)) {}
 
 CHttpDownloader::~CHttpDownloader() {
+    CloseCallbacks();
     StopWorkers();
     m_queue->Clear();
 }
@@ -50,6 +59,10 @@ void CHttpDownloader::StopWorker(CDownloadWorker& worker) {
         worker.state->letGo.store(true);
         worker.holder.LetGo();
     }
+}
+
+void CHttpDownloader::CloseCallbacks() {
+    m_queue->callbacks->Close();
 }
 
 void CHttpDownloader::StopWorkers() {

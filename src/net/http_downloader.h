@@ -20,12 +20,18 @@ public:
         std::chrono::milliseconds stopWait{5000};
     };
 
-    // Tasks run with RunTask on these services, which must outlive the
-    // process's worker threads.
-    explicit CHttpDownloader(const DownloadServices& services);
+    // Tasks run with RunTask on these services. A worker let go at shutdown
+    // may run on after the downloader: servicesOwner (what owns the services,
+    // or part of them) is kept alive until every worker has ended, and the
+    // rest must outlive the process's worker threads.
+    explicit CHttpDownloader(const DownloadServices& services,
+                             std::shared_ptr<void> servicesOwner = nullptr);
+    CHttpDownloader(const DownloadServices& services, std::shared_ptr<void> servicesOwner,
+                    Timing timing);
     // The pool with another task routine.
     CHttpDownloader(CDownloadQueue::TaskRoutine routine, Timing timing);
-    // Stops the workers; tasks still queued are dropped without a callback.
+    // Closes the callbacks and stops the workers; tasks still queued are
+    // dropped without a callback.
     ~CHttpDownloader();
     CHttpDownloader(const CHttpDownloader&) = delete;
     CHttpDownloader& operator=(const CHttpDownloader&) = delete;
@@ -34,6 +40,10 @@ public:
     std::int32_t StartWorkers();
     // Stops each worker in turn, waiting at most the stop wait for each.
     void StopWorkers();
+    // From now on no task callback starts; returns once the callbacks
+    // already running have returned. The owner of what callbacks reach
+    // calls it first when it goes away.
+    void CloseCallbacks();
     // Queues a copy of the task and wakes the workers; 1 when queued, 0
     // when the copy could not be made. Does not start the workers.
     std::int32_t AddTask(const CDownloadTask& task);

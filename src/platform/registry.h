@@ -13,6 +13,9 @@ namespace platform {
 // Access rights, with their Windows values.
 inline constexpr std::uint32_t kKeyQueryValue = 0x0001;
 inline constexpr std::uint32_t kKeyRead = 0x20019;
+// Opens the key as a 32-bit program sees it (under WOW6432Node for
+// redirected keys such as SOFTWARE), added to the access rights.
+inline constexpr std::uint32_t kKeyWow64_32Key = 0x0200;
 
 // One open key; closed when destroyed.
 class IRegistryKey {

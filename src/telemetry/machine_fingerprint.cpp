@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/code_page.h"
+#include "base/md5_digest.h"
 #include "base/text_helpers.h"
 #include "telemetry/disk_serial.h"
 #include "telemetry/hardware_probe.h"
@@ -49,7 +50,9 @@ std::wstring MachineUidOfText(const std::wstring& hardwareText, const MachineAcc
     WideToAnsi(machine.codec, hardwareText.c_str(), bytes);
     std::uint8_t digest[16] = {};
     if (!machine.md5.Digest(bytes, digest)) {
-        return std::wstring();
+        // A system that refuses MD5 (a FIPS mode) still has a machine: the
+        // same digest comes from the program's own MD5.
+        Md5Digest(bytes, digest);
     }
     return DigestToHex(digest);
 }

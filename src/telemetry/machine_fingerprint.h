@@ -31,13 +31,13 @@ std::wstring JoinHardwareText(const HardwareParts& parts);
 std::wstring BuildHardwareText(const MachineAccess& machine,
                                CCpuTextCache& cache = ProcessCpuTextCache());
 
-// DigestToHex of the MD5 of the text's ANSI bytes; empty when the system's
-// digest service fails.
+// DigestToHex of the MD5 of the text's ANSI bytes: from the system's digest
+// service, or from the program's own MD5 when that service refuses, so the
+// identifier is never empty.
 std::wstring MachineUidOfText(const std::wstring& hardwareText, const MachineAccess& machine);
 
 // machineUid when it is not empty (the identifier kept by its holder), else a
-// newly computed identifier, which the caller keeps. Empty only when the
-// digest service failed, so that a later call tries again.
+// newly computed identifier, which the caller keeps; never empty.
 std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& machine,
                            CCpuTextCache& cache = ProcessCpuTextCache());
 std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine,

@@ -43,7 +43,11 @@ const NetbarCheck kNetbarChecks[kNetbarCheckCount] = {
 };
 
 bool HklmKeyExists(platform::IRegistry& registry, const std::wstring& key) {
-    return registry.OpenLocalMachineKey(key, platform::kKeyQueryValue) != nullptr;
+    // The table lists what 32-bit café programs register, which a 64-bit
+    // build finds only in the 32-bit view; keys outside SOFTWARE are the
+    // same in both views.
+    return registry.OpenLocalMachineKey(
+               key, platform::kKeyQueryValue | platform::kKeyWow64_32Key) != nullptr;
 }
 
 bool IsProcessRunning(platform::IProcessList& processes, const std::wstring& fileName) {

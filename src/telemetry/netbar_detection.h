@@ -23,7 +23,8 @@ struct NetbarCheck {
 inline constexpr int kNetbarCheckCount = 29;
 extern const NetbarCheck kNetbarChecks[kNetbarCheckCount];
 
-// The key can be opened for querying values (closed again at once).
+// The key can be opened for querying values in the 32-bit view (closed again
+// at once).
 bool HklmKeyExists(platform::IRegistry& registry, const std::wstring& key);
 
 // A running process has exactly this executable file name. Takes its own

@@ -123,6 +123,11 @@ expect "$prefix: nothing shows while the page loads" \
 wait_for_log istat 30
 sleep 0.7
 screenshot "$shots/loaded.png"
+expect "$prefix: the finished page sends the active report once" \
+  test "$(grep -c '^/controller/istat.controller.php?item=0926rhf8t2.*&ext_1=5&' "$work/site.log")" -eq 1
+wait_for_log /Xq/qk/official/app.ini 10
+expect "$prefix: the answered page starts the update check once" \
+  test "$(grep -c '^/Xq/qk/official/app.ini' "$work/site.log")" -eq 1
 
 # 2. Placement: both windows centred on the work area, exactly over each other.
 read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')

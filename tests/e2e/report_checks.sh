@@ -112,6 +112,53 @@ query=$(run_report "$folder" /setupsucc)
 expect "$prefix: a process named qqmenu.exe leaves ext_6=2" grep -q '&ext_6=2&' <<< "$query"
 kill "$named" 2>/dev/null
 
+# Linux: answer files planted under their fixed names in a shared temporary
+# folder by another user, a link to the player's file and a FIFO. Each run
+# ends, and the link's target keeps its content.
+if [ "$platform" = linux ]; then
+  shared=$work/shared-tmp
+  mkdir -p "$shared" && chmod 1777 "$shared"
+  printf "the player's file\n" > "$work/victim"
+  ln -s "$work/victim" "$shared/InstallStat.tmp"
+  mkfifo "$shared/UninstallStat.tmp"
+  folder=$(fresh_folder)
+  query=$(TMPDIR=$shared run_report "$folder" /setupsucc)
+  expect "$prefix: install report run with a planted answer link ends with 0" grep -q '^exit=0$' "$work/last-exit"
+  expect "$prefix: the planted link's target is untouched" grep -qx "the player's file" "$work/victim"
+  query=$(TMPDIR=$shared run_report "$folder" /uninstallsucc)
+  expect "$prefix: uninstall report run with a planted answer FIFO ends with 0" grep -q '^exit=0$' "$work/last-exit"
+  expect "$prefix: the planted FIFO stays" test -p "$shared/UninstallStat.tmp"
+fi
+
+# A statistics server that misbehaves: every report run still ends, with
+# 0. One that redirects to itself is asked 31 times (the first request and
+# 30 redirects); one that accepts and never answers is given up after the
+# 60-second time-out, well before the 100 seconds after which the run counts
+# as hung.
+restart_devsite() {
+  kill "${helpers[0]}" 2>/dev/null
+  wait "${helpers[0]}" 2>/dev/null
+  "$top/build/linux/devsite" --port 18080 --log "$log" --routes "$1" > "$work/devsite.out" 2>&1 &
+  helpers[0]=$!
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:18080/" && break
+    sleep 0.05
+  done
+}
+echo '/controller/istat.controller.php status=302 location=/controller/istat.controller.php' \
+  > "$work/loop.routes"
+restart_devsite "$work/loop.routes"
+folder=$(fresh_folder)
+: > "$log"
+start "$folder" /setupsucc > /dev/null 2>&1
+expect "$prefix: install report to a self-redirecting server ends with 0" test $? -eq 0
+expect "$prefix: a self-redirecting server is asked 31 times" \
+  test "$(grep -c '/controller/istat' "$log")" -eq 31
+echo '/controller/istat.controller.php raw= hold=600000' > "$work/silent.routes"
+restart_devsite "$work/silent.routes"
+START_LIMIT=100 start "$folder" /setupsucc > /dev/null 2>&1
+expect "$prefix: install report to a server that never answers ends with 0" test $? -eq 0
+
 # With no statistics server the run still ends, with 0.
 kill "${helpers[0]}" 2>/dev/null
 wait "${helpers[0]}" 2>/dev/null

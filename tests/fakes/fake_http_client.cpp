@@ -164,8 +164,13 @@ std::vector<std::string> FakeHttpClient::Calls() {
 }
 
 void FakeHttpClient::Record(const std::string& call) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_calls.push_back(call);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_calls.push_back(call);
+    }
+    if (afterCall) {
+        afterCall(call);
+    }
 }
 
 void FakeHttpClient::BeforeStep(const std::string& step) {

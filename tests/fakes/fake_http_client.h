@@ -32,6 +32,8 @@ public:
     // Runs before each step with its name ("session", "connect", "open",
     // "header", "send", "status", "length", "read"), e.g. to set a stop flag.
     std::function<void(const std::string& step)> beforeStep;
+    // Runs after each call is recorded, with the call's text.
+    std::function<void(const std::string& call)> afterCall;
 
     // What was called, in order, e.g. "open POST /a?b", "read 10240",
     // "close request".

@@ -135,8 +135,9 @@ std::unique_ptr<platform::IRegistryKey> FakeRegistry::OpenLocalMachineKey(const 
                                                                           std::uint32_t access) {
     opened.push_back(path);
     accesses.push_back(access);
-    const auto found = keys.find(path);
-    if (found == keys.end() ||
+    auto& view = (access & platform::kKeyWow64_32Key) != 0 ? keys32 : keys;
+    const auto found = view.find(path);
+    if (found == view.end() ||
         ((access & platform::kKeyQueryValue) != 0 && !found->second.queryAllowed)) {
         return nullptr;
     }

@@ -84,7 +84,7 @@ public:
     std::vector<platform::NetworkAdapter> adapters;
 };
 
-// Keys by exact path.
+// Keys by exact path, in the 64-bit or the 32-bit view.
 class FakeRegistry : public platform::IRegistry {
 public:
     struct Key {
@@ -99,7 +99,9 @@ public:
     static std::vector<std::uint8_t> Text(const std::wstring& text);
     static std::vector<std::uint8_t> Dword(std::uint32_t value);
 
+    // The 64-bit view, and what an open with kKeyWow64_32Key sees.
     std::map<std::wstring, Key> keys;
+    std::map<std::wstring, Key> keys32;
     std::vector<std::wstring> opened;  // every path asked for, in order
     std::vector<std::uint32_t> accesses;
     int openNow = 0;

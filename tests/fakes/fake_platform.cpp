@@ -48,6 +48,7 @@ std::wstring FakeProfileStore::Get(const std::wstring& file, const std::wstring&
 }
 
 bool FakeFileSystem::PathExists(const std::wstring& path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     std::wstring trimmed = path;
     if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
         trimmed.pop_back();
@@ -56,6 +57,7 @@ bool FakeFileSystem::PathExists(const std::wstring& path) {
 }
 
 bool FakeFileSystem::CreateFolder(const std::wstring& path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     std::wstring trimmed = path;
     if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
         trimmed.pop_back();
@@ -76,6 +78,7 @@ public:
         : m_files(files), m_path(std::move(path)) {}
 
     bool Write(const std::uint8_t* bytes, std::uint32_t length) override {
+        std::lock_guard<std::recursive_mutex> guard(m_files.lock);
         if (m_files.writesFail) {
             return false;
         }
@@ -91,6 +94,7 @@ private:
 }  // namespace
 
 std::unique_ptr<platform::IOutputFile> FakeFileSystem::CreateOutputFile(const std::wstring& path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     const std::size_t separator = path.rfind(platform::kPathSeparator);
     const std::wstring folder = separator == std::wstring::npos ? L"" : path.substr(0, separator);
     if (refuseFiles.count(path) != 0 || PathExists(path) ||
@@ -102,6 +106,7 @@ std::unique_ptr<platform::IOutputFile> FakeFileSystem::CreateOutputFile(const st
 }
 
 bool FakeFileSystem::RemoveFile(const std::wstring& path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     removed.push_back(path);
     return files.erase(path) != 0;
 }

@@ -3,6 +3,7 @@
 // in-memory settings files and folders, a fixed clock and command line.
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +55,8 @@ public:
     std::set<std::wstring> refuseFiles;         // files that cannot be created
     bool writesFail = false;
     std::vector<std::wstring> removed;  // every RemoveFile call, in order
+    // The two download workers may create and remove files at once.
+    std::recursive_mutex lock;
 };
 
 class FakeSystemInfo : public platform::ISystemInfo {

@@ -34,6 +34,18 @@ cat > "$work/routes.txt" <<'ROUTES'
 /permanent status=308 location=/three.txt
 /slow size=3000000 slow=20
 / body=root
+/never raw= hold=600000
+/drip-head raw=HTTP/1.1%20200%20OK%0D%0A again=X-Drip:%201%0D%0A drip=20
+/continue-flood raw= again=HTTP/1.1%20100%20Continue%0D%0A%0D%0A slow=5
+/short-hold raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%205000%0D%0A%0D%0A0123456789 hold=600000
+/self status=302 location=/self
+/NUL body=device
+/lengths raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%2010%0D%0AContent-Length:%205000%0D%0A%0D%0A size=5000
+/length-list raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%2010,%205000%0D%0A%0D%0A size=5000
+/same-lengths raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%203%0D%0AContent-Length:%203%0D%0A%0D%0Aabc
+/fragment raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%202%0D%0A%0D%0Aok
+/fast size=50000000
+/dir/com1.txt body=device
 ROUTES
 start_devsite "$work" --files "$work/files" --routes "$work/routes.txt" --log "$work/requests.jsonl"
 port=$DEVSITE_PORT
@@ -42,7 +54,9 @@ touch "$work/requests.jsonl"
 
 # run PLATFORM CASE ARGS...: one xqfetch run with its own output folder
 # ($work/PLATFORM/CASE). In ARGS, @DEST@ stands for that folder. Leaves
-# the normalised output (exit code last), the files and the requests.
+# the normalised output (exit code last), the files and the requests. A run
+# is ended after $limit seconds.
+limit=60
 run() {
   local platform=$1 name=$2
   shift 2
@@ -55,10 +69,10 @@ run() {
   local before
   before=$(wc -l < "$work/requests.jsonl")
   if [ "$platform" = windows ]; then
-    (cd "$dest" && timeout 60 "$WINE_LOADER" "$top/build/windows/xqfetch.exe" "${args[@]}") \
+    (cd "$dest" && timeout "$limit" "$WINE_LOADER" "$top/build/windows/xqfetch.exe" "${args[@]}") \
       > "$dest/raw" 2> "$dest/err"
   else
-    (cd "$dest" && timeout 60 "$top/build/linux/xqfetch" "${args[@]}") > "$dest/raw" 2> "$dest/err"
+    (cd "$dest" && timeout "$limit" "$top/build/linux/xqfetch" "${args[@]}") > "$dest/raw" 2> "$dest/err"
   fi
   echo "exit $?" >> "$dest/raw"
   # Paths as DEST/name with forward slashes, GUIDs as GUID.
@@ -133,6 +147,25 @@ progress 100
 finished 0 DEST/f
 exit 0" "$site/long" @DEST@/f
 expect "download: a longer body is cut at its length" test "$(cat "$work/windows/longer-than-announced/out/f")" = 0123
+
+# Length headers that disagree make an answer without a usable length.
+check differing-lengths "started
+finished -4 DEST/f
+exit 1" "$site/lengths" @DEST@/f
+check differing-lengths-in-a-list "started
+finished -4 DEST/f
+exit 1" "$site/length-list" @DEST@/f
+check same-length-twice "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/same-lengths" @DEST@/f
+
+# The fragment stays with the client: the raw route sees the request line
+# exactly as sent and answers only "/fragment".
+check fragment-not-sent "started
+progress 100
+finished 0 DEST/f
+exit 0" "$site/fragment#part" @DEST@/f
 
 check empty "started
 finished 0 DEST/f
@@ -213,6 +246,14 @@ check name-leaving-folder "started
 finished -5 DEST
 exit 1" --name-from-url "$site/dir/.." @DEST@
 
+# A Windows device name is no file name, on either platform.
+check device-name "started
+finished -5 DEST
+exit 1" --name-from-url "$site/NUL" @DEST@
+check device-name-with-extension "started
+finished -5 DEST
+exit 1" --name-from-url "$site/dir/com1.txt" @DEST@
+
 check missing-folder "started
 finished -5 DEST/no/such/f
 exit 1" "$site/three.txt" @DEST@/no/such/f
@@ -234,6 +275,37 @@ finished -4 DEST/f
 exit 1" --retry 2 "$site/missing" @DEST@/f
 expect "download: two retries ask three times" test "$(wc -l < "$work/windows/retries/requests")" -eq 3
 
+# Servers that never finish their answer: every attempt ends, with the idle
+# limit at 2 seconds, well before the 20 seconds after which a run counts as
+# hung. A head that never completes fails the sending; a body that stops
+# fails the reading (how much of it came first depends on the client).
+limit=20
+check never-answers "started
+finished -3 DEST/f
+exit 1" --idle-limit 2 "$site/never" @DEST@/f
+check drips-its-head "started
+finished -3 DEST/f
+exit 1" --idle-limit 2 "$site/drip-head" @DEST@/f
+check floods-continue "started
+finished -3 DEST/f
+exit 1" --idle-limit 2 "$site/continue-flood" @DEST@/f
+for platform in linux windows; do
+  run "$platform" holds-after-short-body --idle-limit 2 "$site/short-hold" @DEST@/f
+  if tail -n 2 "$work/$platform/holds-after-short-body/output" | tr '\n' ' ' |
+     grep -qx 'finished -6 DEST/f exit 1 ' && [ ! -e "$work/$platform/holds-after-short-body/out/f" ]; then
+    pass "download $platform: a server that holds after a short body"
+  else
+    cat "$work/$platform/holds-after-short-body/output"
+    fail "download $platform: a server that holds after a short body" "no -6, or a file left"
+  fi
+done
+# Redirects are bounded by number: the first request and 30 redirects.
+check redirects-to-itself "started
+finished -3 DEST/f
+exit 1" --idle-limit 2 "$site/self" @DEST@/f
+expect "download: a self-redirect is asked 31 times" test "$(wc -l < "$work/windows/redirects-to-itself/requests")" -eq 31
+limit=60
+
 # A stop in mid-transfer: no finished event, the partial file deleted.
 for platform in linux windows; do
   run "$platform" stop --stop-after 2 "$site/slow" @DEST@/slow.bin
@@ -244,6 +316,19 @@ for platform in linux windows; do
   else
     cat "$out"
     fail "download $platform: stop in mid-transfer" "finished event or file left"
+  fi
+done
+
+# The same in a long body that comes fast: closing the unfinished request
+# takes long under Wine, so the file must be gone before it is closed.
+for platform in linux windows; do
+  run "$platform" stop-fast --stop-after 200 "$site/fast" @DEST@/fast.bin
+  if ! grep -q '^finished' "$work/$platform/stop-fast/output" &&
+     [ ! -e "$work/$platform/stop-fast/out/fast.bin" ]; then
+    pass "download $platform: stop in a long, fast body"
+  else
+    ls -l "$work/$platform/stop-fast/out"
+    fail "download $platform: stop in a long, fast body" "finished event or file left"
   fi
 done
 

@@ -2,16 +2,18 @@
 // server can cause, the requests it sends, retries and a stop mid-transfer.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "base/guid_text.h"
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
-#include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/posix_file_system.h"
@@ -33,7 +35,31 @@ const char kRoutes[] =
     "/big size=25000\n"
     "/slow size=2000000 slow=20\n"
     "/stalled size=30000 slow=4000\n"
-    "/echo body=ok\n";
+    "/echo body=ok\n"
+    "/dir/sub/start status=302 location=next.ini\n"
+    "/dir/sub/next.ini body=relative\n"
+    "/dir/sub/up status=302 location=../up.ini?v=1\n"
+    "/dir/up.ini body=up\n"
+    "/next.ini body=wrong\n"
+    "/up.ini body=wrong\n"
+    "/drip size=3 slow=1500 piece=1\n"
+    // A forward proxy's view: the whole address on the request line.
+    "http://origin.invalid:81/dir/file.ini "
+    "raw=HTTP/1.1%20200%20OK%0D%0AContent-Length:%205%0D%0A%0D%0Aproxy\n";
+
+// Sets an environment variable for one test.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() { ::unsetenv(m_name); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+};
 
 std::wstring Wide(const std::string& text) {
     return gtkplatform::DecodeUtf8Lenient(text);
@@ -168,6 +194,26 @@ TEST_F(DownloadServiceTest, FileFailuresGiveTheirCodes) {
     EXPECT_EQ(full.results.back(), DOWNLOAD_WRITE_FAILED);
 }
 
+// A report's answer file in the shared temporary folder, planted by another
+// user as a link or a FIFO: the task ends with -5 and the link's target is
+// untouched.
+TEST_F(DownloadServiceTest, PlantedAnswerFilesEndTheTaskUntouched) {
+    WriteBytes(out.File("victim"), "the player's file");
+    std::filesystem::create_symlink(out.File("victim"), out.File("InstallStat.tmp"));
+    ASSERT_EQ(::mkfifo(out.File("UninstallStat.tmp").c_str(), 0666), 0);
+    for (const char* name : {"InstallStat.tmp", "UninstallStat.tmp"}) {
+        EventLog log;
+        CDownloadTask task = Task(site.Url("/three.txt"), out.File(name));
+        task.callbackContext = &log;
+        CHttpDownloader downloader(services);
+        downloader.StartWorkers();
+        downloader.AddTask(task);
+        ASSERT_TRUE(log.WaitForFinished()) << name;
+        EXPECT_EQ(log.results.back(), DOWNLOAD_FILE_NOT_CREATED) << name;
+    }
+    EXPECT_EQ(ReadBytes(out.File("victim")), "the player's file");
+}
+
 TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTime) {
     gtkplatform::CCurlHttpClient impatient(1);
     DownloadServices quick{impatient, files, guids};
@@ -178,6 +224,70 @@ TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTi
     ASSERT_TRUE(events.WaitForFinished());
     EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_READ_FAILED});
     EXPECT_FALSE(std::filesystem::exists(out.File("stalled.bin")));
+}
+
+TEST_F(DownloadServiceTest, ABodyThatStillDripsIsNotIdle) {
+    // A byte every 1.5 seconds is under a byte a second on average, but
+    // never 2 seconds without one.
+    gtkplatform::CCurlHttpClient impatient(2);
+    DownloadServices quick{impatient, files, guids};
+    CHttpDownloader downloader(quick);
+    downloader.StartWorkers();
+    downloader.AddTask(Task(site.Url("/drip"), out.File("drip.bin")));
+    ASSERT_TRUE(events.WaitForFinished());
+    EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_OK});
+    EXPECT_EQ(ReadBytes(out.File("drip.bin")), std::string("\0\1\2", 3));
+}
+
+TEST_F(DownloadServiceTest, RelativeRedirectsResolveAgainstTheAnsweredAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dir/sub/start", "relative"},
+        {"/dir/sub/up", "up"},
+    };
+    for (const auto& [path, content] : cases) {
+        EventLog log;
+        CDownloadTask task = Task(site.Url(path), out.File("f"));
+        task.callbackContext = &log;
+        {
+            CHttpDownloader downloader(services);
+            downloader.StartWorkers();
+            downloader.AddTask(task);
+            ASSERT_TRUE(log.WaitForFinished()) << path;
+        }
+        EXPECT_EQ(log.results, std::vector<std::int32_t>{DOWNLOAD_OK}) << path;
+        EXPECT_EQ(ReadBytes(out.File("f")), content) << path;
+    }
+    const auto requests = site.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_NE(requests[3].find("\"path\":\"/dir/up.ini?v=1\""), std::string::npos) << requests[3];
+}
+
+TEST_F(DownloadServiceTest, AProxyFromTheEnvironmentGetsTheAbsoluteFormUnlessBypassed) {
+    {
+        ScopedEnvironment proxy("http_proxy", site.Url(""));
+        // The origin does not exist: only the proxy can answer.
+        Fetch(Task("http://origin.invalid:81/dir/file.ini?x=1", out.File("proxied")));
+        EXPECT_EQ(events.results.back(), DOWNLOAD_OK);
+        EXPECT_EQ(ReadBytes(out.File("proxied")), "proxy");
+        const auto requests = site.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_NE(requests[0].find("\"path\":\"http://origin.invalid:81/dir/file.ini?x=1\""),
+                  std::string::npos)
+            << requests[0];
+    }
+    ScopedEnvironment deadProxy("http_proxy", "http://127.0.0.1:1");
+    ScopedEnvironment bypass("no_proxy", "127.0.0.1");
+    EventLog direct;
+    CDownloadTask task = Task(site.Url("/three.txt"), out.File("direct"));
+    task.callbackContext = &direct;
+    {
+        CHttpDownloader downloader(services);
+        downloader.StartWorkers();
+        downloader.AddTask(task);
+        ASSERT_TRUE(direct.WaitForFinished());
+    }
+    EXPECT_EQ(direct.results, std::vector<std::int32_t>{DOWNLOAD_OK});
+    EXPECT_EQ(ReadBytes(out.File("direct")), "abc");
 }
 
 TEST_F(DownloadServiceTest, AThreeByteFileGivesOneProgressEventOfAHundred) {

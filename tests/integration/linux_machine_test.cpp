@@ -2,6 +2,7 @@
 // the machine identifier made from the real Linux parts.
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <sched.h>
 #include <sys/utsname.h>
@@ -11,9 +12,9 @@
 #include <thread>
 
 #include "base/build_settings.h"
+#include "base/text_helpers.h"
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "base/text_helpers.h"
 #include "platform/gtk/legacy_text_codec.h"
 #include "platform/gtk/linux_machine_parts.h"
 #include "telemetry/machine_fingerprint.h"
@@ -117,6 +118,21 @@ TEST(OpenSslMd5, GivesTheDigestsOfRfc1321) {
         ASSERT_TRUE(md5.Digest(text, digest));
         EXPECT_EQ(DigestToHex(digest), hex) << text;
     }
+}
+
+// In FIPS mode every digest query asks for the FIPS property, which no MD5
+// has; the identifier's digest is asked for without it.
+TEST(OpenSslMd5, WorksWhenQueriesAskForFipsAlgorithms) {
+    ASSERT_EQ(EVP_set_default_properties(nullptr, "fips=yes"), 1);
+    EVP_MD* refused = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EXPECT_EQ(refused, nullptr) << "MD5 is refused as in FIPS mode";
+    EVP_MD_free(refused);
+    gtkplatform::COpenSslMd5 md5;
+    std::uint8_t digest[16] = {};
+    const bool done = md5.Digest("abc", digest);
+    EVP_set_default_properties(nullptr, "");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(DigestToHex(digest), L"900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST(LinuxOsVersion, ReportsTheLinuxPlatformAndTheKernelRelease) {

@@ -139,3 +139,15 @@ start_wine_named "$work/wine-small" qqmenu.exe
 expect "windows netbar: qqmenu.exe under Wine gives -1" \
   test "$(field <("$WINE_LOADER" "$windows_tool") netbarCode)" = -1
 stop_started
+
+# Café software keys are read where a 32-bit program sees them: a key
+# written only to the 32-bit view is found, one only in the 64-bit view is
+# not.
+"$WINE_LOADER" reg add 'HKLM\SOFTWARE\iCafe8' /f /reg:32 > /dev/null 2>&1
+expect "windows netbar: SOFTWARE\\iCafe8 in the 32-bit view only gives code 6" \
+  test "$(field <("$WINE_LOADER" "$windows_tool") netbarCode)" = 6
+"$WINE_LOADER" reg delete 'HKLM\SOFTWARE\iCafe8' /f /reg:32 > /dev/null 2>&1
+"$WINE_LOADER" reg add 'HKLM\SOFTWARE\iCafe8' /f /reg:64 > /dev/null 2>&1
+expect "windows netbar: SOFTWARE\\iCafe8 in the 64-bit view only gives -1" \
+  test "$(field <("$WINE_LOADER" "$windows_tool") netbarCode)" = -1
+"$WINE_LOADER" reg delete 'HKLM\SOFTWARE\iCafe8' /f /reg:64 > /dev/null 2>&1

@@ -33,9 +33,9 @@ start() {
   local folder=$1
   shift
   if [ "$platform" = windows ]; then
-    (cd "$folder" && timeout 30 "$WINE_LOADER" "./$name" "$@")
+    (cd "$folder" && timeout "${START_LIMIT:-30}" "$WINE_LOADER" "./$name" "$@")
   else
-    (cd "$folder" && timeout 30 "./$name" "$@")
+    (cd "$folder" && timeout "${START_LIMIT:-30}" "./$name" "$@")
   fi
 }
 

@@ -7,6 +7,9 @@ start_xvfb() {
   fdfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   TARVOLEN_XVFB_PID=$!
+  # Not a job of the script: a cleanup's plain "wait" for its own helpers
+  # must not wait for the display, which stop_xvfb ends.
+  disown "$TARVOLEN_XVFB_PID"
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
     sleep 0.05
@@ -18,6 +21,7 @@ start_xvfb() {
   if [ "${1:-}" = openbox ]; then
     openbox >/dev/null 2>&1 &
     TARVOLEN_WM_PID=$!
+    disown "$TARVOLEN_WM_PID"
     # Ready when the window manager has claimed the screen.
     for _ in $(seq 100); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

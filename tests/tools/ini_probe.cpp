@@ -132,15 +132,75 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
 }
 
+// A UTF-16 file (by its byte order mark) as UTF-8 with the name of its
+// encoding in front; any other file as it is.
+std::string Utf16AsUtf8(const std::string& bytes) {
+    const bool little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    const bool big = bytes.compare(0, 2, "\xFE\xFF") == 0;
+    if (!little && !big) {
+        return bytes;
+    }
+    std::string out = little ? "(UTF-16LE) " : "(UTF-16BE) ";
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        unsigned unit = little ? a | (b << 8) : (a << 8) | b;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[i + 2]);
+            const auto d = static_cast<unsigned char>(bytes[i + 3]);
+            const unsigned low = little ? c | (d << 8) : (c << 8) | d;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else if (unit < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (unit >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The lines of a file as the profile functions split them: at every line
+// feed or carriage return.
+std::vector<std::string> ProfileLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The file's content as the Windows profile functions rewrite it: blank lines
 // dropped, line ends unified, names and values trimmed. The Linux store keeps
 // every untouched line exactly as it was, so files are compared in this form
 // (and byte for byte in the cases marked exact).
 std::string Normalise(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::string line;
     std::string out;
-    while (std::getline(in, line)) {
+    std::string text = Utf16AsUtf8(bytes);
+    if (text.compare(0, 1, "(") == 0 && text.find(") ") != std::string::npos) {
+        out = text.substr(0, text.find(") ") + 2);
+        text.erase(0, out.size());
+    }
+    for (const std::string& line : ProfileLines(text)) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) {
             continue;

@@ -308,12 +308,20 @@ TEST_F(DownloadRunnerTest, AStopDuringTheTransferDropsTheTaskAndItsPartialFile) 
             stop->store(1);
         }
     };
+    // Closing a request whose body has not all come may take long: the
+    // partial file is gone before, in case the worker is let go meanwhile.
+    bool goneBeforeClose = false;
+    fake.http.afterCall = [&](const std::string& call) {
+        if (call == "close request") {
+            goneBeforeClose = fake.files.files.count(File()) == 0;
+        }
+    };
     Run(Task(L"http://example.test/file.bin", File()));
     EXPECT_EQ(reads, 2) << "the stop is seen before the third read";
     EXPECT_EQ(EventIds(),
               (std::vector<std::int32_t>{DOWNLOAD_STARTED, DOWNLOAD_PROGRESS, DOWNLOAD_PROGRESS}));
+    EXPECT_TRUE(goneBeforeClose);
     EXPECT_EQ(fake.files.files.count(File()), 0u);
-    EXPECT_EQ(fake.files.removed, std::vector<std::wstring>{File()});
 }
 
 TEST_F(DownloadRunnerTest, AStopAfterASuccessfulAttemptStillDeletesTheFile) {

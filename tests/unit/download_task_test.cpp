@@ -13,8 +13,16 @@ TEST(GetUrlFileName, IsTheTextAfterTheLastSlashWithItsQuery) {
 }
 
 TEST(IsPlainFileName, RefusesNamesThatLeaveTheFolderOrWindowsRefuses) {
-    for (const wchar_t* name : {L"app.ini", L"..app", L"a b.txt", L"\u4e2d.exe"}) {
+    for (const wchar_t* name : {L"app.ini", L"..app", L"a b.txt", L"\u4e2d.exe", L"CONFIG.ini",
+                                L"nully", L"COM10", L"LPT", L"xNUL", L"com1x.txt", L"auxiliary"}) {
         EXPECT_TRUE(IsPlainFileName(name)) << Narrow(name);
+    }
+    // Windows device names, in any case, with any extension or trailing
+    // dots and spaces.
+    for (const wchar_t* name :
+         {L"NUL", L"nul.txt", L"AUX", L"con", L"Prn.ini", L"COM1", L"com9.a.b", L"LPT1", L"lpt0",
+          L"COM\u00B9", L"NUL.", L"nul ", L"CON .txt", L"aux...", L"conin$", L"CONOUT$.log"}) {
+        EXPECT_FALSE(IsPlainFileName(name)) << Narrow(name);
     }
     for (const wchar_t* name : {L"", L".", L"..", L"a\\..\\..\\x", L"a/b", L"app.ini?x=1", L"c:x",
                                 L"a\"b", L"a|b", L"a*", L"a<b>", L"tab\there"}) {

@@ -6,7 +6,9 @@
 #include <set>
 #include <thread>
 
+#include "base/guid_text.h"
 #include "base/thread_registry.h"
+#include "fakes/fake_platform.h"
 #include "net/http_downloader.h"
 
 namespace {
@@ -169,6 +171,112 @@ TEST(HttpDownloader, AWorkerThatDoesNotEndIsLetGoAndOutlivesTheDownloader) {
     EXPECT_TRUE(routine.WaitFor(2, 0));
     EXPECT_TRUE(routine.SawLetGo());
     std::this_thread::sleep_for(100ms);
+}
+
+// Waits until the flag is set, at most 5 s.
+bool WaitUntil(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 500 && !flag.load(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return flag.load();
+}
+
+// Slow completion callbacks at shutdown: one already running (the package
+// check and launch take a while) returns before the downloader is gone, even
+// past the stop wait, and none starts once its destruction has begun, not
+// even on a worker that is still within its stop wait.
+TEST(HttpDownloader, ShutdownWaitsForARunningCallbackAndStartsNoneAfter) {
+    FakePlatform fake;
+    fake.http.contentLength = 0;
+    CGuidText guids{fake.guids};
+    const DownloadServices services{fake.http, fake.files, guids};
+    struct Record {
+        std::atomic<bool> inSlowCallback{false};
+        std::atomic<bool> slowCallbackDone{false};
+        std::atomic<bool> secondTaken{false};
+        std::atomic<bool> releaseSecond{false};
+        std::atomic<bool> secondDone{false};
+        std::atomic<int> secondEvents{0};
+    } record;
+    auto onEvent = [](void* context, std::int32_t taskId, std::int32_t event, std::int32_t,
+                      std::intptr_t) {
+        auto& r = *static_cast<Record*>(context);
+        if (taskId == 2) {
+            ++r.secondEvents;
+        } else if (event == DOWNLOAD_FINISHED) {
+            r.inSlowCallback = true;
+            std::this_thread::sleep_for(400ms);
+            r.slowCallbackDone = true;
+        }
+    };
+    auto routine = [&](const DownloadWorkerState& worker, std::unique_ptr<CDownloadTask> task) {
+        const bool second = task->taskId == 2;
+        if (second) {
+            // Held here, deaf to the stop, until shutdown has begun.
+            record.secondTaken = true;
+            WaitUntil(record.releaseSecond);
+        }
+        RunTask(services, worker, std::move(task));
+        if (second) {
+            record.secondDone = true;
+        }
+    };
+    auto downloader =
+        std::make_unique<CHttpDownloader>(routine, CHttpDownloader::Timing{10000ms, 100ms});
+    downloader->StartWorkers();
+    CDownloadTask task;
+    task.url = L"http://example.test/report";
+    task.callback = onEvent;
+    task.callbackContext = &record;
+    task.taskId = 1;
+    downloader->AddTask(task);
+    ASSERT_TRUE(WaitUntil(record.inSlowCallback));
+    task.taskId = 2;
+    downloader->AddTask(task);
+    ASSERT_TRUE(WaitUntil(record.secondTaken));
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(50ms);
+        record.releaseSecond = true;
+    });
+    downloader.reset();
+    EXPECT_TRUE(record.slowCallbackDone) << "the running callback outlived the downloader";
+    releaser.join();
+    EXPECT_TRUE(WaitUntil(record.secondDone));
+    EXPECT_EQ(record.secondEvents.load(), 0) << "a callback started during shutdown";
+}
+
+// What owns the services (the module's GUID maker, say) lives on as long as
+// a worker that was let go still runs a task with them.
+TEST(HttpDownloader, TheServicesOwnerLivesAsLongAsALetGoWorker) {
+    FakePlatform fake;
+    fake.http.contentLength = 0;
+    std::atomic<bool> sending{false};
+    std::atomic<bool> release{false};
+    fake.http.beforeStep = [&](const std::string& step) {
+        if (step == "send") {
+            sending = true;
+            WaitUntil(release);  // a network call that ignores the stop
+        }
+    };
+    auto guids = std::make_shared<CGuidText>(fake.guids);
+    const std::weak_ptr<CGuidText> watch = guids;
+    {
+        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
+                                   CHttpDownloader::Timing{10000ms, 100ms});
+        guids.reset();
+        downloader.StartWorkers();
+        CDownloadTask task;
+        task.url = L"http://example.test/stuck";
+        downloader.AddTask(task);
+        ASSERT_TRUE(WaitUntil(sending));
+    }
+    EXPECT_FALSE(watch.expired()) << "the let-go worker still uses it";
+    release = true;
+    for (int i = 0; i < 500 && !watch.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(watch.expired()) << "kept after the last worker ended";
 }
 
 TEST(DownloadWorkerLoop, TakesATaskWithinTheIdleWaitWhenNoWakeUpComes) {

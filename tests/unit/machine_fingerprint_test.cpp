@@ -82,11 +82,17 @@ TEST_F(FingerprintFixture, AKeptIdentifierIsReturnedWithoutProbing) {
     EXPECT_EQ(fake.os.calls, 0);
 }
 
-TEST_F(FingerprintFixture, ADigestFailureGivesNoIdentifierSoALaterCallTriesAgain) {
+// A system digest service that refuses MD5 (OpenSSL in FIPS mode) does not
+// leave the machine without an identifier: the program's own MD5 gives the
+// same digest.
+TEST_F(FingerprintFixture, ARefusingDigestServiceStillGivesTheIdentifier) {
     fake.md5.fails = true;
-    EXPECT_EQ(GetMachineUid(L"", Machine(), cache), L"");
-    fake.md5.fails = false;
-    EXPECT_EQ(GetMachineUid(L"", Machine(), cache).size(), 32U);
+    EXPECT_EQ(MachineUidOfText(L"", Machine()), L"d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(MachineUidOfText(L"abc", Machine()), L"900150983cd24fb0d6963f7d28e17f72");
+    fake.processor.processMask = 0x1;  // no CPU part
+    fake.adapters.listable = false;
+    AddDisk("WD-123");
+    EXPECT_EQ(GetMachineUid(L"", Machine(), cache), L"71612575ca6eb45f3340f5fef9edc125");
 }
 
 TEST_F(FingerprintFixture, TheHardwareTextIsCutAt127Characters) {

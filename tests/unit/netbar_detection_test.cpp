@@ -36,7 +36,7 @@ TEST_F(NetbarFixture, ChecksEveryRowInOrderWithExactNamesWhenNothingMatches) {
     };
     EXPECT_EQ(registry.opened, keys);
     for (const std::uint32_t access : registry.accesses) {
-        EXPECT_EQ(access, platform::kKeyQueryValue);
+        EXPECT_EQ(access, platform::kKeyQueryValue | platform::kKeyWow64_32Key);
     }
     // One snapshot per process row.
     EXPECT_EQ(processes.snapshots, 11);
@@ -75,9 +75,9 @@ TEST_F(NetbarFixture, GivesTheCodeOfTheFirstMatchingRow) {
         {{L"QvodNetBar\\install", L"software\\icafe8"}, {}, -1},
     };
     for (const Case& c : cases) {
-        registry.keys.clear();
+        registry.keys32.clear();
         for (const std::wstring& key : c.keys) {
-            registry.keys[key];
+            registry.keys32[key];
         }
         processes.names = c.processes;
         EXPECT_EQ(Detect(), c.code) << (c.keys.empty() ? "" : "key case") << c.code;
@@ -85,7 +85,7 @@ TEST_F(NetbarFixture, GivesTheCodeOfTheFirstMatchingRow) {
 }
 
 TEST_F(NetbarFixture, KeysThatRefuseQueryingAndFailedSnapshotsDoNotCount) {
-    registry.keys[L"SOFTWARE\\iCafe8"].queryAllowed = false;
+    registry.keys32[L"SOFTWARE\\iCafe8"].queryAllowed = false;
     processes.names = {L"QQmenu.exe"};
     processes.available = false;
     EXPECT_EQ(Detect(), -1);
@@ -93,6 +93,13 @@ TEST_F(NetbarFixture, KeysThatRefuseQueryingAndFailedSnapshotsDoNotCount) {
 
     processes.available = true;
     EXPECT_EQ(Detect(), 20);
+}
+
+TEST_F(NetbarFixture, KeysAreLookedForWhereA32BitProgramSeesThem) {
+    registry.keys[L"SOFTWARE\\iCafe8"];
+    EXPECT_EQ(Detect(), -1) << "the 64-bit view is not the table's";
+    registry.keys32[L"SOFTWARE\\Richtech"];
+    EXPECT_EQ(Detect(), 12);
 }
 
 TEST_F(NetbarFixture, NothingIsCached) {

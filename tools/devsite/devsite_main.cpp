@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "devsite: %s\n", error.c_str());
             return 2;
         }
+        site.SetRawRoutes(routes);
         site.AddRoutes(devsite::ScriptedRoutes(std::move(routes)));
     }
     site.AddRoutes(devsite::GameSiteRoutes(std::move(gameFiles)));

@@ -50,6 +50,14 @@ bool ParseLine(const std::string& line, ScriptedRoute& route, std::string& error
                 route.pieceSize = std::stoul(value);
             } else if (name == "location") {
                 route.location = value;
+            } else if (name == "raw") {
+                route.raw = PercentDecode(value);
+            } else if (name == "again") {
+                route.again = PercentDecode(value);
+            } else if (name == "drip") {
+                route.dripMilliseconds = std::stoi(value);
+            } else if (name == "hold") {
+                route.holdMilliseconds = std::stoi(value);
             } else if (name == "type" && !value.empty()) {
                 route.contentType = value;
             } else {
@@ -63,6 +71,11 @@ bool ParseLine(const std::string& line, ScriptedRoute& route, std::string& error
     }
     if (route.pieceSize == 0) {
         error = "piece must be above 0";
+        return false;
+    }
+    if (!route.raw &&
+        (!route.again.empty() || route.dripMilliseconds != 0 || route.holdMilliseconds != 0)) {
+        error = "again, drip and hold need raw";
         return false;
     }
     return true;
@@ -164,7 +177,7 @@ RouteHandler ScriptedRoutes(std::vector<ScriptedRoute> routes) {
     return
         [routes = std::move(routes)](const httplib::Request& request, httplib::Response& response) {
             for (const ScriptedRoute& route : routes) {
-                if (route.path == request.path) {
+                if (!route.raw && route.path == request.path) {
                     Answer(route, response);
                     return true;
                 }

@@ -11,7 +11,8 @@ namespace xqfetch {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: xqfetch [--post DATA] [--retry N] [--name-from-url | --unique-name] "
+    "usage: xqfetch [--idle-limit SECONDS] [--post DATA] [--retry N] [--name-from-url | "
+    "--unique-name] "
     "[--keep-on-failure] [--stop-after N] URL [DESTINATION]";
 
 struct FetchState {
@@ -66,6 +67,22 @@ bool ParseCount(const std::wstring& text, std::int32_t& count) {
 }
 
 }  // namespace
+
+long TakeIdleLimit(std::vector<std::wstring>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != L"--idle-limit") {
+            continue;
+        }
+        std::int32_t seconds = 0;
+        const bool valid = i + 1 < arguments.size() && ParseCount(arguments[i + 1], seconds) &&
+                           seconds >= 1 && seconds <= 3600;
+        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.begin() +
+                            static_cast<std::ptrdiff_t>(i + 2 <= arguments.size() ? i + 2 : i + 1));
+        return valid ? seconds : -1;
+    }
+    return 0;
+}
 
 int Run(const std::vector<std::wstring>& arguments, const DownloadServices& services,
         const Console& console) {

@@ -2,14 +2,17 @@
 // The command-line front end of the download service, for tests and
 // operators:
 //
-//   xqfetch [--post DATA] [--retry N] [--name-from-url | --unique-name]
-//           [--keep-on-failure] [--stop-after N] URL [DESTINATION]
+//   xqfetch [--idle-limit SECONDS] [--post DATA] [--retry N]
+//           [--name-from-url | --unique-name] [--keep-on-failure]
+//           [--stop-after N] URL [DESTINATION]
 //
 // Queues one task, prints one line per event ("started", "progress
 // <percent>", "finished <result> <destination>") and exits 0 when the
 // result is 0, 1 otherwise, 2 on a bad command line. --stop-after stops the
 // workers once N progress events have come, as the program's shutdown does
 // in mid-transfer; the task then ends without a finished event (exit 1).
+// --idle-limit replaces the HTTP client's time-out for a server that stops
+// answering (60 seconds), so tests of such servers end quickly.
 
 #include <functional>
 #include <string>
@@ -25,6 +28,10 @@ struct Console {
     std::function<void(const std::string& line)> printError;
     std::function<std::string(const std::wstring& text)> toUtf8;
 };
+
+// Removes "--idle-limit SECONDS" from the arguments; the seconds given, 0
+// when absent, -1 when the value is not a number from 1 to 3600.
+long TakeIdleLimit(std::vector<std::wstring>& arguments);
 
 int Run(const std::vector<std::wstring>& arguments, const DownloadServices& services,
         const Console& console);

@@ -12,15 +12,20 @@
 #include "xqfetch.h"
 
 int main(int argc, char** argv) {
-    gtkplatform::CCurlHttpClient http;
-    gtkplatform::CPosixFileSystem files;
-    gtkplatform::CRandomGuidSource guidSource;
-    CGuidText guids(guidSource);
-
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(gtkplatform::DecodeUtf8Lenient(argv[i]));
     }
+    const long idleLimit = xqfetch::TakeIdleLimit(arguments);
+    if (idleLimit < 0) {
+        arguments.assign(1, L"--idle-limit");  // shown the usage
+    }
+    gtkplatform::CCurlHttpClient http(
+        idleLimit > 0 ? idleLimit : gtkplatform::CCurlHttpClient::kDefaultStallSeconds);
+    gtkplatform::CPosixFileSystem files;
+    gtkplatform::CRandomGuidSource guidSource;
+    CGuidText guids(guidSource);
+
     xqfetch::Console console;
     console.printLine = [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);

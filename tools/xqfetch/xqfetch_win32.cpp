@@ -28,12 +28,18 @@ std::string ToUtf8(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    win32platform::CWinInetHttpClient http;
+    std::vector<std::wstring> arguments(argv + 1, argv + argc);
+    const long idleLimit = xqfetch::TakeIdleLimit(arguments);
+    if (idleLimit < 0) {
+        arguments.assign(1, L"--idle-limit");  // shown the usage
+    }
+    win32platform::CWinInetHttpClient http(
+        idleLimit > 0 ? static_cast<std::uint32_t>(idleLimit) * 1000
+                      : win32platform::CWinInetHttpClient::kDefaultTimeoutMilliseconds);
     win32platform::CWin32FileSystem files;
     win32platform::CWin32GuidSource guidSource;
     CGuidText guids(guidSource);
 
-    std::vector<std::wstring> arguments(argv + 1, argv + argc);
     xqfetch::Console console;
     console.printLine = [](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);

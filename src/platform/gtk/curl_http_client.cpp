@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,8 @@ bool IsFollowedRedirect(long status) {
 
 constexpr int kMaxRedirects = 30;
 
+using Clock = std::chrono::steady_clock;
+
 class CCurlHttpRequest : public platform::IHttpRequest {
 public:
     CCurlHttpRequest(CurlMulti multi, std::string agent, std::string origin, std::string target,
@@ -97,16 +100,20 @@ public:
         if (body != nullptr) {
             m_body.assign(body, body + length);
         }
-        // The first request goes to the origin with the path exactly as
-        // encoded; later ones to the addresses that the redirects name.
-        std::string url = m_origin + "/";
-        std::string target = m_target;
+        // The first request goes to the origin with the path as encoded,
+        // later ones to the addresses that the redirects name, each resolved
+        // against the address that was answered. A proxy from the
+        // environment (http_proxy, no_proxy) gets them in absolute form.
+        std::string url = m_origin + m_target;
+        // The whole head, redirects included, within one idle time: a server
+        // that drips it or floods "100 Continue" heads never falls idle.
+        m_headDeadline = Clock::now() + std::chrono::seconds(m_stallSeconds);
         for (int hop = 0;; ++hop) {
-            if (!StartTransfer(url, target)) {
+            if (!StartTransfer(url)) {
                 return false;
             }
             while (!m_headersDone && !m_done) {
-                Step();
+                Step(true);
             }
             if (m_redirect.empty()) {
                 return m_headersDone;
@@ -114,7 +121,6 @@ public:
             if (hop == kMaxRedirects || !ResolveRedirect(url)) {
                 return false;
             }
-            target.clear();
             if (m_status != 307 && m_verb != "GET" && m_verb != "HEAD") {
                 m_verb = "GET";
                 m_body.clear();
@@ -132,7 +138,7 @@ public:
     }
 
     bool QueryContentLength(std::uint32_t& length) override {
-        if (!m_headersDone || !m_contentLength) {
+        if (!m_headersDone || !m_contentLength || m_lengthConflict) {
             return false;
         }
         length = *m_contentLength;
@@ -163,7 +169,7 @@ public:
                 return m_result == CURLE_OK;
             }
             Resume();
-            Step();
+            Step(false);
         }
     }
 
@@ -175,11 +181,13 @@ private:
         }
     }
 
-    bool StartTransfer(const std::string& url, const std::string& target) {
+    bool StartTransfer(const std::string& url) {
         Detach();
         m_headersDone = m_done = m_paused = false;
+        m_lastReceived = Clock::now();
         m_redirect.clear();
         m_contentLength.reset();
+        m_lengthConflict = false;
         m_status = 0;
         m_easy.reset(curl_easy_init());
         m_headers.reset();
@@ -204,16 +212,13 @@ private:
                   curl_easy_setopt(easy, CURLOPT_USERAGENT, m_agent.c_str()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_stallSeconds) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_stallSeconds) == CURLE_OK &&
+                  // The path is sent as canonicalised here, not again.
+                  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteCallback) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
-        if (ok && !target.empty()) {
-            ok = curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str()) == CURLE_OK;
-        }
         if (ok && !m_userName.empty()) {
             // Sent only when the server asks for them, as WinINet does.
             ok = curl_easy_setopt(easy, CURLOPT_USERNAME, m_userName.c_str()) == CURLE_OK &&
@@ -249,8 +254,9 @@ private:
     }
 
     // Runs the transfer for a while: what is ready now, else until there is
-    // something to do or a second has passed.
-    void Step() {
+    // something to do or a second has passed. What the caller waits for is
+    // the end of the head (forHead) or a piece of the body.
+    void Step(bool forHead) {
         int running = 0;
         if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
             Finish(CURLE_FAILED_INIT);
@@ -262,7 +268,16 @@ private:
                 Finish(message->data.result);
             }
         }
-        if (m_done || m_headersDone || !m_redirect.empty() || m_pending.size() > m_pendingStart) {
+        if (m_done || !m_redirect.empty() ||
+            (forHead ? m_headersDone : m_pending.size() > m_pendingStart)) {
+            return;
+        }
+        // Nothing to hand over: the transfer fails once nothing has come for
+        // the idle time, or the head is not complete by its deadline.
+        const Clock::time_point now = Clock::now();
+        if (now - m_lastReceived >= std::chrono::seconds(m_stallSeconds) ||
+            (!m_headersDone && now >= m_headDeadline)) {
+            Finish(CURLE_OPERATION_TIMEDOUT);
             return;
         }
         curl_multi_poll(m_multi.get(), nullptr, 0, 1000, nullptr);
@@ -276,6 +291,8 @@ private:
     void Resume() {
         if (m_paused && m_pending.size() - m_pendingStart < kMaxPendingBytes / 2) {
             m_paused = false;
+            // Nothing could come while paused.
+            m_lastReceived = Clock::now();
             curl_easy_pause(m_easy.get(), CURLPAUSE_CONT);
         }
     }
@@ -289,11 +306,13 @@ private:
     }
 
     std::size_t OnHeaderLine(const char* line, std::size_t length) {
+        m_lastReceived = Clock::now();
         if (StartsWithNoCase(line, length, "HTTP/")) {
             m_contentLength.reset();
+            m_lengthConflict = false;
             m_location.clear();
         } else if (StartsWithNoCase(line, length, "Content-Length:")) {
-            m_contentLength = ParseLength(std::string(line + 15, length - 15));
+            AddLength(std::string(line + 15, length - 15));
         } else if (StartsWithNoCase(line, length, "Location:")) {
             m_location = Trim(std::string(line + 9, length - 9));
         } else if ((length == 2 && line[0] == '\r') || (length == 1 && line[0] == '\n')) {
@@ -314,6 +333,7 @@ private:
     }
 
     std::size_t OnBody(const char* data, std::size_t length) {
+        m_lastReceived = Clock::now();
         if (m_pending.size() - m_pendingStart >= kMaxPendingBytes) {
             m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
@@ -335,6 +355,25 @@ private:
             return std::string();
         }
         return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    }
+
+    // Every length header, and every member of a list in one, must give the
+    // same length: an answer whose lengths differ has none.
+    void AddLength(const std::string& value) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = value.find(',', start);
+            const auto member = ParseLength(value.substr(start, comma - start));
+            if (!member || (m_contentLength && *m_contentLength != *member)) {
+                m_lengthConflict = true;
+            } else {
+                m_contentLength = member;
+            }
+            if (comma == std::string::npos) {
+                return;
+            }
+            start = comma + 1;
+        }
     }
 
     // A length header's value as a 32-bit number, as WinINet reads it.
@@ -375,6 +414,9 @@ private:
     CURLcode m_result = CURLE_OK;
     long m_status = 0;
     std::optional<std::uint32_t> m_contentLength;
+    bool m_lengthConflict = false;
+    Clock::time_point m_lastReceived;
+    Clock::time_point m_headDeadline;
     std::string m_location;
     std::string m_redirect;
     std::vector<std::uint8_t> m_pending;

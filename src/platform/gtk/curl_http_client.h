@@ -12,8 +12,10 @@ namespace gtkplatform {
 
 class CCurlHttpClient : public platform::IHttpClient {
 public:
-    // A transfer that receives nothing for this long fails, as WinINet's own
-    // time-outs end a request whose server stops answering.
+    // A transfer that receives nothing for this long fails, as WinINet's
+    // receive time-out ends a request whose server stops answering; so does
+    // connecting for longer, or an answer whose head, redirects included, is
+    // not complete within it.
     static constexpr long kDefaultStallSeconds = 60;
 
     explicit CCurlHttpClient(long stallSeconds = kDefaultStallSeconds);

@@ -24,7 +24,7 @@ int MessageBoxDefaultAnswer(std::uint32_t type) {
 }
 
 int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
-                     const std::string& caption, std::uint32_t type) {
+                     const std::string& caption, std::uint32_t type, GtkWidget** open) {
     const bool yesNo = IsYesNo(type);
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL,
                                                yesNo ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
@@ -49,7 +49,9 @@ int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const 
     }
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), defaultResponse);
     gtk_widget_grab_focus(defaultButton);
+    *open = dialog;
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    *open = nullptr;
     gtk_widget_destroy(dialog);
     switch (response) {
         case GTK_RESPONSE_YES:
@@ -62,6 +64,10 @@ int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const 
             // Closed by the window manager or Escape.
             return yesNo ? IDNO : IDOK;
     }
+}
+
+void CloseMessageBox(GtkWidget* dialog) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
 }
 
 }  // namespace gtkplatform

@@ -14,8 +14,12 @@ int MessageBoxDefaultAnswer(std::uint32_t type);
 // Shows the box modal to the parent (which may be null) until the player
 // answers; MB_YESNO offers 是 and 否 (MB_DEFBUTTON2: 否 is the default), any
 // other type 确定. Closing the box answers 否 or 确定. Messages posted
-// meanwhile are dispatched by the dialog's loop.
+// meanwhile are dispatched by the dialog's loop. While it runs, *open holds
+// the dialog, so a quit of the program can close it (CloseMessageBox).
 int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
-                     const std::string& caption, std::uint32_t type);
+                     const std::string& caption, std::uint32_t type, GtkWidget** open);
+
+// Ends an open box as if it was closed, as a quit message ends MessageBoxW.
+void CloseMessageBox(GtkWidget* dialog);
 
 }  // namespace gtkplatform

@@ -24,19 +24,32 @@ namespace platform {
 
 namespace {
 
+// What download tasks use. A download worker let go at shutdown may still
+// run while the process exits, so these are made once and never destroyed.
+struct TransferParts {
+    gtkplatform::CPosixFileSystem files;
+    gtkplatform::CRandomGuidSource guids;
+    gtkplatform::CCurlHttpClient http;
+};
+
+TransferParts& Transfer() {
+    static TransferParts& parts = *new TransferParts;
+    return parts;
+}
+
 struct LinuxPlatformParts {
     gtkplatform::CGtkWindowSystem windows;
     gtkplatform::CIniProfileStore profiles{kLegacyCodePage};
-    gtkplatform::CPosixFileSystem files;
+    gtkplatform::CPosixFileSystem& files = Transfer().files;
     gtkplatform::CLinuxSystemInfo system;
     gtkplatform::CPosixClock clock;
     gtkplatform::CLinuxShell shell;
     gtkplatform::CLinuxResources resources;
     gtkplatform::CLegacyTextCodec codec{kLegacyCodePage};
-    gtkplatform::CRandomGuidSource guids;
+    gtkplatform::CRandomGuidSource& guids = Transfer().guids;
     gtkplatform::CPosixProgramLauncher launcher;
     gtkplatform::CPackageSignature signatures{kPackagePublicKey};
-    gtkplatform::CCurlHttpClient http;
+    gtkplatform::CCurlHttpClient& http = Transfer().http;
     gtkplatform::CLibpngImageCodec images;
     gtkplatform::LinuxMachineParts machine;
     gtkplatform::CCairoGraphics graphics{resources, windows};

@@ -733,9 +733,15 @@ void CGtkWindowSystem::RunOnUiThread(std::function<void()> work) {
 
 void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
     if (message.message == WM_QUIT && message.hwnd == nullptr) {
-        // Ends the message loop, also when a nested loop took it out.
+        // Ends the message loop, also when a nested loop took it out; an
+        // open message box ends first, as MessageBoxW does on a quit.
         m_quit = true;
         m_quitCode = static_cast<int>(message.wParam);
+        for (GtkWidget* box : m_messageBoxes) {
+            if (box != nullptr) {
+                CloseMessageBox(box);
+            }
+        }
         return;
     }
     // Messages of a window destroyed since they were posted go with it.
@@ -783,8 +789,14 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
     GtkWindow* parentWindow =
         parent != nullptr && parent->widget != nullptr ? GTK_WINDOW(parent->widget) : nullptr;
     const bool keepAbove = parent != nullptr && (parent->exStyle & WS_EX_TOPMOST) != 0;
-    return RunGtkMessageBox(parentWindow, parent != nullptr && parent->mapped, keepAbove,
-                            EncodeUtf8(text), EncodeUtf8(caption), type);
+    // A box opened from inside another one is added after it; list entries
+    // keep their place while later ones come and go.
+    GtkWidget*& open = m_messageBoxes.emplace_back(nullptr);
+    const int answer =
+        RunGtkMessageBox(parentWindow, parent != nullptr && parent->mapped, keepAbove,
+                         EncodeUtf8(text), EncodeUtf8(caption), type, &open);
+    m_messageBoxes.pop_back();
+    return answer;
 }
 
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {

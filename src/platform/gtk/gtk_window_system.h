@@ -17,6 +17,7 @@
 
 #include <gtk/gtk.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,6 +198,8 @@ private:
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
+    // The message boxes open now, innermost last.
+    std::list<GtkWidget*> m_messageBoxes;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     GdkCursor* m_cursor = nullptr;
     WindowHandle m_pointerWindow = nullptr;

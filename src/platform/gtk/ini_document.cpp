@@ -1,6 +1,7 @@
 #include "platform/gtk/ini_document.h"
 
 #include <cstdint>
+#include <cstring>
 #include <cwctype>
 
 #include "platform/gtk/utf8.h"
@@ -25,14 +26,20 @@ bool NamesEqual(const std::wstring& a, const std::wstring& b) {
     return true;
 }
 
-std::wstring DecodeUtf16LittleEndian(const std::string& bytes) {
+// UTF-16 code units, two bytes each in the given order, to wide text;
+// surrogate pairs joined, a lone surrogate kept as it is.
+std::wstring DecodeUtf16(const char* bytes, std::size_t length, bool bigEndian) {
+    auto unitAt = [bytes, bigEndian](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (first << 8) | second : first | (second << 8);
+    };
     std::wstring text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t unit =
-            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                                 (static_cast<unsigned char>(bytes[i + 3]) << 8);
+    text.reserve(length / 2);
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        char32_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < length) {
+            const char32_t low = unitAt(i + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 i += 2;
@@ -43,10 +50,12 @@ std::wstring DecodeUtf16LittleEndian(const std::string& bytes) {
     return text;
 }
 
-void AppendUtf16LittleEndian(std::string& bytes, const std::wstring& text) {
-    auto put = [&bytes](char32_t unit) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+void AppendUtf16(std::string& bytes, const std::wstring& text, bool bigEndian) {
+    auto put = [&bytes, bigEndian](char32_t unit) {
+        const char high = static_cast<char>((unit >> 8) & 0xFF);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes.push_back(bigEndian ? high : low);
+        bytes.push_back(bigEndian ? low : high);
     };
     for (wchar_t ch : text) {
         const auto value = static_cast<char32_t>(ch);
@@ -61,6 +70,7 @@ void AppendUtf16LittleEndian(std::string& bytes, const std::wstring& text) {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr char kUtf16Bom[] = "\xFF\xFE";
+constexpr char kUtf16BigEndianBom[] = "\xFE\xFF";
 
 }  // namespace
 
@@ -132,68 +142,93 @@ int ParseIniInteger(const std::wstring& text) {
     return static_cast<int>(value);
 }
 
-CIniDocument CIniDocument::Parse(const std::string& bytes, const CLegacyCodePage& legacy) {
+CIniDocument CIniDocument::Parse(std::string bytes, const CLegacyCodePage& legacy) {
     CIniDocument document;
     document.m_legacy = &legacy;
-    std::string body = bytes;
-    if (body.compare(0, 3, kUtf8Bom) == 0) {
+    std::size_t bom = 0;
+    if (bytes.compare(0, 3, kUtf8Bom) == 0) {
         document.m_encoding = Encoding::Utf8WithBom;
-        body.erase(0, 3);
-    } else if (body.compare(0, 2, kUtf16Bom) == 0) {
+        bom = 3;
+    } else if (bytes.compare(0, 2, kUtf16Bom) == 0) {
         document.m_encoding = Encoding::Utf16LittleEndian;
-        body.erase(0, 2);
+        bom = 2;
+    } else if (bytes.compare(0, 2, kUtf16BigEndianBom) == 0) {
+        document.m_encoding = Encoding::Utf16BigEndian;
+        bom = 2;
     } else {
-        std::wstring ignored;
-        document.m_encoding = DecodeUtf8(body, ignored) ? Encoding::Utf8 : Encoding::Legacy;
+        document.m_encoding = IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Legacy;
     }
-
-    if (document.m_encoding == Encoding::Utf16LittleEndian) {
-        const std::wstring text = DecodeUtf16LittleEndian(body);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t newline = text.find(L'\n', start);
-            Line line;
-            std::size_t contentEnd = newline == std::wstring::npos ? text.size() : newline;
-            if (newline != std::wstring::npos) {
-                line.end = "\n";
-                if (contentEnd > start && text[contentEnd - 1] == L'\r') {
-                    --contentEnd;
-                    line.end = "\r\n";
-                }
-            }
-            line.text = text.substr(start, contentEnd - start);
-            document.m_lines.push_back(std::move(line));
-            start = newline == std::wstring::npos ? text.size() : newline + 1;
-        }
-        return document;
+    document.m_body = std::move(bytes);
+    document.m_body.erase(0, bom);
+    if (document.UnitSize() == 2 && document.m_body.size() % 2 != 0) {
+        // Half a code unit at the end is no character.
+        document.m_body.pop_back();
     }
-
-    std::size_t start = 0;
-    while (start < body.size()) {
-        const std::size_t newline = body.find('\n', start);
-        Line line;
-        std::size_t contentEnd = newline == std::string::npos ? body.size() : newline;
-        if (newline != std::string::npos) {
-            line.end = "\n";
-            if (contentEnd > start && body[contentEnd - 1] == '\r') {
-                --contentEnd;
-                line.end = "\r\n";
-            }
-        }
-        line.raw = body.substr(start, contentEnd - start);
-        if (document.m_encoding == Encoding::Legacy) {
-            // A line that is not valid in the code page still matches by its
-            // plain ASCII characters; its bytes are kept as they are.
-            if (!legacy.Decode(line.raw, line.text)) {
-                line.text = DecodeUtf8Lenient(line.raw);
-            }
-        } else {
-            DecodeUtf8(line.raw, line.text);
-        }
-        document.m_lines.push_back(std::move(line));
-        start = newline == std::string::npos ? body.size() : newline + 1;
+    if (document.m_encoding == Encoding::Legacy) {
+        document.m_decoder = std::make_shared<CLegacyDecoder>(legacy);
     }
     return document;
+}
+
+char32_t CIniDocument::UnitAt(std::size_t i) const {
+    const auto first = static_cast<unsigned char>(m_body[i]);
+    if (UnitSize() == 1) {
+        return first;
+    }
+    const auto second = static_cast<unsigned char>(m_body[i + 1]);
+    return m_encoding == Encoding::Utf16BigEndian ? (first << 8) | second : first | (second << 8);
+}
+
+bool CIniDocument::NextLine(std::size_t pos, Span& span) const {
+    const std::size_t size = m_body.size();
+    if (pos >= size) {
+        return false;
+    }
+    // As the profile functions read a file, a line ends at a line feed, a
+    // carriage return, or both in this order.
+    const std::size_t unit = UnitSize();
+    span.begin = pos;
+    std::size_t i = pos;
+    if (unit == 1) {
+        i = m_body.find_first_of("\r\n", pos);
+        if (i == std::string::npos) {
+            i = size;
+        }
+    } else {
+        while (i < size && UnitAt(i) != U'\r' && UnitAt(i) != U'\n') {
+            i += unit;
+        }
+    }
+    span.contentEnd = i;
+    if (i < size && UnitAt(i) == U'\r') {
+        i += unit;
+    }
+    if (i < size && UnitAt(i) == U'\n' && (i == span.contentEnd || UnitAt(i - unit) == U'\r')) {
+        i += unit;
+    }
+    span.end = i;
+    return true;
+}
+
+std::wstring CIniDocument::Decode(std::size_t begin, std::size_t end) const {
+    if (UnitSize() == 2) {
+        return DecodeUtf16(m_body.data() + begin, end - begin,
+                           m_encoding == Encoding::Utf16BigEndian);
+    }
+    const std::string bytes = m_body.substr(begin, end - begin);
+    std::wstring text;
+    if (m_encoding == Encoding::Legacy) {
+        // A line that is not valid in the code page still matches by its
+        // plain ASCII characters; its bytes are kept as they are.
+        if (m_decoder != nullptr && m_decoder->Decode(bytes, text)) {
+            return text;
+        }
+        return DecodeUtf8Lenient(bytes);
+    }
+    if (!DecodeUtf8(bytes, text)) {
+        return DecodeUtf8Lenient(bytes);
+    }
+    return text;
 }
 
 CIniDocument::Parsed CIniDocument::Classify(const std::wstring& text) {
@@ -224,25 +259,18 @@ CIniDocument::Parsed CIniDocument::Classify(const std::wstring& text) {
     return parsed;
 }
 
-std::size_t CIniDocument::FindSection(const std::wstring& name) const {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Parsed parsed = Classify(m_lines[i].text);
-        if (parsed.kind == Kind::Section && NamesEqual(parsed.name, name)) {
-            return i;
-        }
-    }
-    return std::wstring::npos;
-}
-
 std::optional<std::wstring> CIniDocument::Find(const std::wstring& section,
                                                const std::wstring& key) const {
+    const std::wstring wantedSection = TrimIniBlanks(section);
     const std::wstring wantedKey = TrimIniBlanks(key);
-    const std::size_t header = FindSection(TrimIniBlanks(section));
-    if (header == std::wstring::npos) {
-        return std::nullopt;
-    }
-    for (std::size_t i = header + 1; i < m_lines.size(); ++i) {
-        const Parsed parsed = Classify(m_lines[i].text);
+    bool inSection = false;
+    Span span;
+    for (std::size_t pos = 0; NextLine(pos, span); pos = span.end) {
+        const Parsed parsed = Classify(Text(span));
+        if (!inSection) {
+            inSection = parsed.kind == Kind::Section && NamesEqual(parsed.name, wantedSection);
+            continue;
+        }
         if (parsed.kind == Kind::Section) {
             break;
         }
@@ -253,110 +281,142 @@ std::optional<std::wstring> CIniDocument::Find(const std::wstring& section,
     return std::nullopt;
 }
 
-std::string CIniDocument::Encode(const std::wstring& text) {
-    if (m_encoding == Encoding::Legacy) {
-        std::string bytes;
-        if (m_legacy != nullptr && m_legacy->Encode(text, bytes)) {
-            return bytes;
-        }
-        // The code page cannot hold the new text: the file goes on in UTF-8
-        // with every line's content kept.
-        ReencodeAllAsUtf8();
+bool CIniDocument::Encode(const std::wstring& text, std::string& bytes) const {
+    bytes.clear();
+    switch (m_encoding) {
+        case Encoding::Legacy:
+            return m_legacy != nullptr && m_legacy->Encode(text, bytes);
+        case Encoding::Utf16LittleEndian:
+        case Encoding::Utf16BigEndian:
+            AppendUtf16(bytes, text, m_encoding == Encoding::Utf16BigEndian);
+            return true;
+        default:
+            bytes = EncodeUtf8(text);
+            return true;
     }
-    return EncodeUtf8(text);
 }
 
-void CIniDocument::ReencodeAllAsUtf8() {
+void CIniDocument::ReencodeAsUtf8() {
+    std::string body;
+    body.reserve(m_body.size());
+    Span span;
+    for (std::size_t pos = 0; NextLine(pos, span); pos = span.end) {
+        body += EncodeUtf8(Text(span));
+        body += EncodeUtf8(Decode(span.contentEnd, span.end));
+    }
+    m_body = std::move(body);
     m_encoding = Encoding::Utf8;
-    for (Line& line : m_lines) {
-        line.raw = EncodeUtf8(line.text);
-    }
+    m_decoder.reset();
 }
 
-std::string CIniDocument::PreferredLineEnd(std::size_t near) const {
-    if (near < m_lines.size() && !m_lines[near].end.empty()) {
-        return m_lines[near].end;
+std::wstring CIniDocument::PreferredLineEnd(const Span* near) const {
+    if (near != nullptr && near->end > near->contentEnd) {
+        return Decode(near->contentEnd, near->end);
     }
-    for (const Line& line : m_lines) {
-        if (!line.end.empty()) {
-            return line.end;
+    Span span;
+    for (std::size_t pos = 0; NextLine(pos, span); pos = span.end) {
+        if (span.end > span.contentEnd) {
+            return Decode(span.contentEnd, span.end);
         }
     }
-    return "\r\n";
+    return L"\r\n";
 }
 
-void CIniDocument::InsertLine(std::size_t index, const std::wstring& text, const std::string& end) {
-    // The line before the new one may be the file's last, without an end.
-    if (index > 0 && m_lines[index - 1].end.empty()) {
-        m_lines[index - 1].end = end;
-    }
-    Line line;
-    line.text = text;
-    line.end = end;
-    line.raw = Encode(text);
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
-}
-
-bool CIniDocument::Set(const std::wstring& section, const std::wstring& key,
-                       const std::wstring& value) {
+std::optional<CIniDocument::Edit> CIniDocument::PlanSet(const std::wstring& section,
+                                                        const std::wstring& key,
+                                                        const std::wstring& value) const {
     const std::wstring sectionName = TrimIniBlanks(section);
     const std::wstring keyName = TrimIniBlanks(key);
     std::size_t first = 0;
     while (first < value.size() && IsIniBlank(value[first])) {
         ++first;
     }
+    const std::wstring line = keyName + L"=" + value.substr(first);
     const std::wstring storedValue = value.substr(first);
 
-    const std::size_t header = FindSection(sectionName);
-    if (header == std::wstring::npos) {
-        const std::string end = PreferredLineEnd(m_lines.size());
-        InsertLine(m_lines.size(), L"[" + sectionName + L"]", end);
-        InsertLine(m_lines.size(), keyName + L"=" + storedValue, end);
-        return true;
-    }
-
-    std::size_t lastEntry = header;
-    for (std::size_t i = header + 1; i < m_lines.size(); ++i) {
-        const Parsed parsed = Classify(m_lines[i].text);
+    bool inSection = false;
+    bool anyLine = false;
+    Span lastLine;
+    Span lastEntry;
+    Span span;
+    for (std::size_t pos = 0; NextLine(pos, span); pos = span.end) {
+        anyLine = true;
+        lastLine = span;
+        const Parsed parsed = Classify(Text(span));
+        if (!inSection) {
+            if (parsed.kind == Kind::Section && NamesEqual(parsed.name, sectionName)) {
+                inSection = true;
+                lastEntry = span;
+            }
+            continue;
+        }
         if (parsed.kind == Kind::Section) {
             break;
         }
         if (parsed.kind == Kind::Blank) {
             continue;
         }
-        lastEntry = i;
+        lastEntry = span;
         if (NamesEqual(parsed.name, keyName)) {
             if (parsed.value && *parsed.value == storedValue) {
-                return false;
+                return std::nullopt;
             }
-            Line& line = m_lines[i];
-            line.text = parsed.name + L"=" + storedValue;
-            line.raw = Encode(line.text);
-            return true;
+            return Edit{span.begin, span.contentEnd, parsed.name + L"=" + storedValue};
         }
     }
-    InsertLine(lastEntry + 1, keyName + L"=" + storedValue, PreferredLineEnd(lastEntry));
+
+    Edit edit;
+    if (!inSection) {
+        // A new section at the end of the file.
+        const std::wstring end = PreferredLineEnd(nullptr);
+        edit.begin = edit.end = m_body.size();
+        if (anyLine && lastLine.end == lastLine.contentEnd) {
+            edit.text = end;
+        }
+        edit.text += L"[" + sectionName + L"]" + end + line + end;
+        return edit;
+    }
+    // A new key after the last entry of its section.
+    const std::wstring end = PreferredLineEnd(&lastEntry);
+    edit.begin = edit.end = lastEntry.end;
+    if (lastEntry.end == lastEntry.contentEnd) {
+        edit.text = end;
+    }
+    edit.text += line + end;
+    return edit;
+}
+
+bool CIniDocument::Set(const std::wstring& section, const std::wstring& key,
+                       const std::wstring& value) {
+    std::optional<Edit> edit = PlanSet(section, key, value);
+    if (!edit) {
+        return false;
+    }
+    std::string bytes;
+    if (!Encode(edit->text, bytes)) {
+        // The code page cannot hold the new text: the file goes on in UTF-8
+        // with every line's content kept.
+        ReencodeAsUtf8();
+        edit = PlanSet(section, key, value);
+        if (!edit || !Encode(edit->text, bytes)) {
+            return false;
+        }
+    }
+    m_body.replace(edit->begin, edit->end - edit->begin, bytes);
     return true;
 }
 
 std::string CIniDocument::Serialize() const {
-    std::string bytes;
-    if (m_encoding == Encoding::Utf16LittleEndian) {
-        bytes = kUtf16Bom;
-        for (const Line& line : m_lines) {
-            AppendUtf16LittleEndian(bytes, line.text);
-            AppendUtf16LittleEndian(bytes, std::wstring(line.end.begin(), line.end.end()));
-        }
-        return bytes;
+    switch (m_encoding) {
+        case Encoding::Utf8WithBom:
+            return kUtf8Bom + m_body;
+        case Encoding::Utf16LittleEndian:
+            return kUtf16Bom + m_body;
+        case Encoding::Utf16BigEndian:
+            return kUtf16BigEndianBom + m_body;
+        default:
+            return m_body;
     }
-    if (m_encoding == Encoding::Utf8WithBom) {
-        bytes = kUtf8Bom;
-    }
-    for (const Line& line : m_lines) {
-        bytes += line.raw;
-        bytes += line.end;
-    }
-    return bytes;
 }
 
 }  // namespace gtkplatform

@@ -3,10 +3,15 @@
 // bracketed sections, "name=value" lines, names matched without regard to
 // case and with outer blanks ignored, only the first section of a name
 // counted. Editing one key leaves every other line byte for byte as it was.
+//
+// The document keeps the file's bytes as they are and walks its lines on
+// demand, so reading costs one pass and no more memory than the file itself,
+// whatever the number or length of its lines.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/gtk/legacy_code_page.h"
 
@@ -14,11 +19,13 @@ namespace gtkplatform {
 
 class CIniDocument {
 public:
-    enum class Encoding { Utf8, Utf8WithBom, Utf16LittleEndian, Legacy };
+    enum class Encoding { Utf8, Utf8WithBom, Utf16LittleEndian, Utf16BigEndian, Legacy };
 
     // A file that is valid UTF-8 (or starts with a UTF-8 or UTF-16 byte order
-    // mark) is read as such; any other is read in the legacy code page.
-    static CIniDocument Parse(const std::string& bytes, const CLegacyCodePage& legacy);
+    // mark, either byte order) is read as such; any other is read in the
+    // legacy code page. Lines end at LF, CR or CRLF; every line keeps its own
+    // line end when the file is written back.
+    static CIniDocument Parse(std::string bytes, const CLegacyCodePage& legacy);
 
     // The value as stored (blanks around it removed, quotes kept), or none
     // when the key is missing or its line has no "=".
@@ -30,10 +37,12 @@ public:
     Encoding GetEncoding() const { return m_encoding; }
 
 private:
-    struct Line {
-        std::string raw;    // the bytes of the line without its end (byte encodings)
-        std::wstring text;  // the line decoded, without its end
-        std::string end;    // "\r\n", "\n" or "" for a last line without one
+    // One line of the body, as byte offsets: its text runs from begin to
+    // contentEnd, its line end (possibly none) from contentEnd to end.
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t contentEnd = 0;
+        std::size_t end = 0;
     };
     enum class Kind { Blank, Section, Key };
     struct Parsed {
@@ -41,18 +50,43 @@ private:
         std::wstring name;
         std::optional<std::wstring> value;
     };
+    // Where Set changes the body: the bytes from begin to end give way to
+    // the new line (or lines).
+    struct Edit {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::wstring text;
+    };
 
     static Parsed Classify(const std::wstring& text);
-    // Index of the header of the first section of that name, or npos.
-    std::size_t FindSection(const std::wstring& name) const;
-    std::string Encode(const std::wstring& text);
-    void ReencodeAllAsUtf8();
-    std::string PreferredLineEnd(std::size_t near) const;
-    void InsertLine(std::size_t index, const std::wstring& text, const std::string& end);
+    // The line that starts at pos; false at the end of the body.
+    bool NextLine(std::size_t pos, Span& span) const;
+    // The body's bytes from begin to end as text.
+    std::wstring Decode(std::size_t begin, std::size_t end) const;
+    std::wstring Text(const Span& span) const { return Decode(span.begin, span.contentEnd); }
+    // The line end of the line at near, or of the first line that has one,
+    // or CRLF.
+    std::wstring PreferredLineEnd(const Span* near) const;
+    std::size_t UnitSize() const {
+        return m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian
+                   ? 2
+                   : 1;
+    }
+    // The code unit (byte, or UTF-16 unit) at byte offset i.
+    char32_t UnitAt(std::size_t i) const;
+    // False when the text cannot be stored in the body's encoding.
+    bool Encode(const std::wstring& text, std::string& bytes) const;
+    // Rewrites the whole body in UTF-8, every line's text and line end kept.
+    void ReencodeAsUtf8();
+    std::optional<Edit> PlanSet(const std::wstring& section, const std::wstring& key,
+                                const std::wstring& value) const;
 
     Encoding m_encoding = Encoding::Utf8;
     const CLegacyCodePage* m_legacy = nullptr;
-    std::vector<Line> m_lines;
+    // One conversion descriptor for every line of a legacy file.
+    std::shared_ptr<CLegacyDecoder> m_decoder;
+    // The file without its byte order mark.
+    std::string m_body;
 };
 
 // Names and values trimmed as the profile functions trim them.

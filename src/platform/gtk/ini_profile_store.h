@@ -1,7 +1,9 @@
 #pragma once
 // The Linux settings store: INI files read and written by the project's own
 // reader and writer, behaving like the Windows profile functions in all
-// three operations. A write replaces the file through a temporary file.
+// three operations. Only regular files of up to 16 MiB are read or written.
+// A write holds a lock against other writers and replaces the file
+// atomically, keeping its mode, owner and links (locked_file_update.h).
 
 #include "platform/gtk/legacy_code_page.h"
 #include "platform/profile_store.h"

@@ -6,8 +6,6 @@
 
 namespace gtkplatform {
 
-namespace {
-
 // One conversion with its own iconv descriptor, closed on every path.
 class CIconv {
 public:
@@ -27,6 +25,8 @@ public:
     bool Convert(const char* input, std::size_t length, std::string& output,
                  std::size_t* failedAt = nullptr) {
         output.clear();
+        // A failed conversion may have left a shift state behind.
+        iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input);
         std::size_t inLeft = length;
         char buffer[4096];
@@ -52,6 +52,8 @@ public:
 private:
     iconv_t m_handle;
 };
+
+namespace {
 
 std::wstring FromWcharBytes(const std::string& bytes) {
     std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
@@ -90,6 +92,21 @@ std::string CLegacyCodePage::EncodeWithDefault(const std::wstring& text) const {
         }
     }
     return result;
+}
+
+CLegacyDecoder::CLegacyDecoder(const CLegacyCodePage& codePage)
+    : m_converter(std::make_unique<CIconv>("WCHAR_T", codePage.Name().c_str())) {}
+
+CLegacyDecoder::~CLegacyDecoder() = default;
+
+bool CLegacyDecoder::Decode(const std::string& bytes, std::wstring& out) {
+    CIconv& converter = *m_converter;
+    std::string wide;
+    if (!converter.Valid() || !converter.Convert(bytes.data(), bytes.size(), wide)) {
+        return false;
+    }
+    out = FromWcharBytes(wide);
+    return true;
 }
 
 }  // namespace gtkplatform

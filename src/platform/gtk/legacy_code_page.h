@@ -1,9 +1,12 @@
 #pragma once
 // Text in a legacy Windows code page (such as 936), through iconv.
 
+#include <memory>
 #include <string>
 
 namespace gtkplatform {
+
+class CIconv;
 
 class CLegacyCodePage {
 public:
@@ -16,8 +19,27 @@ public:
     // Like Encode, with '?' for each character that has no equivalent.
     std::string EncodeWithDefault(const std::wstring& text) const;
 
+    // The iconv name of the code page.
+    const std::string& Name() const { return m_name; }
+
 private:
     std::string m_name;
+};
+
+// Decoding of many short texts with one conversion descriptor, rather than
+// one per text. One thread at a time.
+class CLegacyDecoder {
+public:
+    explicit CLegacyDecoder(const CLegacyCodePage& codePage);
+    ~CLegacyDecoder();
+    CLegacyDecoder(const CLegacyDecoder&) = delete;
+    CLegacyDecoder& operator=(const CLegacyDecoder&) = delete;
+
+    // False when the bytes are not valid in the code page.
+    bool Decode(const std::string& bytes, std::wstring& out);
+
+private:
+    std::unique_ptr<CIconv> m_converter;
 };
 
 }  // namespace gtkplatform

@@ -54,20 +54,43 @@ std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
     if (path.empty()) {
         return nullptr;
     }
-    const int descriptor =
-        ::open(EncodeUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Files such as the report answers go to the shared temporary folder,
+    // where another user may have planted something under the same name: a
+    // link is not followed, a FIFO is not waited on, and a file is emptied
+    // only once it is known to be our own regular file. Character devices
+    // (only the system makes them) stay writable, as on Windows.
+    const int descriptor = ::open(EncodeUtf8(path).c_str(),
+                                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         return nullptr;
     }
-    return std::make_unique<CPosixOutputFile>(descriptor);
+    auto file = std::make_unique<CPosixOutputFile>(descriptor);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        return nullptr;
+    }
+    if (S_ISREG(info.st_mode)) {
+        if (info.st_uid != ::geteuid() || ::ftruncate(descriptor, 0) != 0) {
+            return nullptr;
+        }
+    } else if (!S_ISCHR(info.st_mode)) {
+        return nullptr;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return nullptr;
+    }
+    return file;
 }
 
 bool CPosixFileSystem::RemoveFile(const std::wstring& path) {
     const std::string name = EncodeUtf8(path);
     // Only what DeleteFileW deletes: files (and links), never folders or
-    // devices such as /dev/full.
+    // devices such as /dev/full; and only our own, never what another user
+    // left in a shared folder under the same name.
     struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) {
+    if (::lstat(name.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ||
+        info.st_uid != ::geteuid()) {
         return false;
     }
     return ::unlink(name.c_str()) == 0;

@@ -57,6 +57,18 @@ bool DecodeUtf8(const std::string& bytes, std::wstring& out) {
     return true;
 }
 
+bool IsValidUtf8(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t value = 0;
+        const std::size_t length = DecodeOne(bytes, i, value);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 std::wstring DecodeUtf8Lenient(const std::string& bytes) {
     std::wstring text;
     for (std::size_t i = 0; i < bytes.size();) {

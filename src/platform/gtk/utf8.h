@@ -7,6 +7,8 @@ namespace gtkplatform {
 
 // Strict decoding: false for any invalid, overlong or surrogate sequence.
 bool DecodeUtf8(const std::string& bytes, std::wstring& out);
+// The same test without making the text.
+bool IsValidUtf8(const std::string& bytes);
 std::string EncodeUtf8(const std::wstring& text);
 // Decodes what is valid and maps each invalid byte to U+FFFD.
 std::wstring DecodeUtf8Lenient(const std::string& bytes);

@@ -18,19 +18,32 @@ namespace platform {
 
 namespace {
 
+// What download tasks use. A download worker let go at shutdown may still
+// run while the process exits, so these are made once and never destroyed.
+struct TransferParts {
+    win32platform::CWin32FileSystem files;
+    win32platform::CWin32GuidSource guids;
+    win32platform::CWinInetHttpClient http;
+};
+
+TransferParts& Transfer() {
+    static TransferParts& parts = *new TransferParts;
+    return parts;
+}
+
 struct WindowsPlatformParts {
     win32platform::CWin32WindowSystem windows;
     win32platform::CWin32ProfileStore profiles;
-    win32platform::CWin32FileSystem files;
+    win32platform::CWin32FileSystem& files = Transfer().files;
     win32platform::CWin32SystemInfo system;
     win32platform::CWin32Clock clock;
     win32platform::CWin32Shell shell;
     win32platform::CWin32Resources resources;
     win32platform::CWin32TextCodec codec;
-    win32platform::CWin32GuidSource guids;
+    win32platform::CWin32GuidSource& guids = Transfer().guids;
     win32platform::CWin32ProgramLauncher launcher;
     win32platform::CAuthenticodeSignature signatures;
-    win32platform::CWinInetHttpClient http;
+    win32platform::CWinInetHttpClient& http = Transfer().http;
     win32platform::CGdiplusImageCodec images;
     win32platform::CGdiGraphics graphics;
     win32platform::CWebBrowserFactory browsers;

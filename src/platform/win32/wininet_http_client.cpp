@@ -1,8 +1,13 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/wininet_http_client.h"
 
@@ -13,20 +18,25 @@ namespace {
 // One open internet handle, closed when destroyed.
 class CInternetHandle {
 public:
-    explicit CInternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~CInternetHandle() {
-        if (m_handle != nullptr) {
-            InternetCloseHandle(m_handle);
-        }
-    }
+    explicit CInternetHandle(HINTERNET handle = nullptr) : m_handle(handle) {}
+    ~CInternetHandle() { Reset(); }
     CInternetHandle(const CInternetHandle&) = delete;
     CInternetHandle& operator=(const CInternetHandle&) = delete;
 
     HINTERNET Get() const { return m_handle; }
+    void Reset(HINTERNET handle = nullptr) {
+        if (m_handle != nullptr) {
+            InternetCloseHandle(m_handle);
+        }
+        m_handle = handle;
+    }
 
 private:
     HINTERNET m_handle;
 };
+
+// Redirects do not follow by themselves: they are counted here.
+constexpr DWORD kRequestFlags = INTERNET_FLAG_NO_AUTO_REDIRECT;
 
 bool QueryNumber(HINTERNET request, DWORD info, std::uint32_t& value) {
     DWORD number = 0;
@@ -38,18 +48,178 @@ bool QueryNumber(HINTERNET request, DWORD info, std::uint32_t& value) {
     return true;
 }
 
+// Every value of a header that may occur more than once, in order.
+std::vector<std::wstring> QueryAll(HINTERNET request, DWORD info) {
+    std::vector<std::wstring> values;
+    for (DWORD index = 0;;) {
+        const DWORD asked = index;
+        wchar_t text[256] = {};
+        DWORD size = sizeof(text);
+        if (!HttpQueryInfoW(request, info, text, &size, &index)) {
+            if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+                // Too long to be a length: kept as a value no length equals.
+                values.push_back(L"?");
+                index = asked + 1;
+                continue;
+            }
+            return values;
+        }
+        values.push_back(text);
+        if (index <= asked) {
+            return values;
+        }
+    }
+}
+
+// A length value as WinINet reads it: blanks, then digits up to the first
+// other character; false without digits or beyond 32 bits.
+bool ParseLength(const std::wstring& text, std::uint64_t& value) {
+    std::size_t i = text.find_first_not_of(L" \t");
+    if (i == std::wstring::npos || text[i] < L'0' || text[i] > L'9') {
+        return false;
+    }
+    value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+        if (value > 0xFFFFFFFFu) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The one length all length headers (and the members of a list in one)
+// agree on; false when they differ, which makes the answer unusable.
+bool AgreedLength(const std::vector<std::wstring>& values, std::uint32_t& length) {
+    bool found = false;
+    std::uint64_t agreed = 0;
+    for (const std::wstring& value : values) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = value.find(L',', start);
+            std::uint64_t member = 0;
+            if (!ParseLength(value.substr(start, comma - start), member) ||
+                (found && member != agreed)) {
+                return false;
+            }
+            found = true;
+            agreed = member;
+            if (comma == std::wstring::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    }
+    length = static_cast<std::uint32_t>(agreed);
+    return found;
+}
+
+// The time-outs for connecting, sending and each receive, set on every
+// handle: Wine reads them from the connection and the request, Windows
+// passes a session's on to its children.
+bool SetTimeouts(HINTERNET handle, DWORD milliseconds) {
+    for (const DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                               INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        if (!InternetSetOptionW(handle, option, &milliseconds, sizeof(milliseconds))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One HttpSendRequestW on a thread of its own, so that the caller can stop
+// waiting: a server that drips its head or floods "100 Continue" keeps each
+// receive within its time-out for ever. The call's thread owns this state
+// and the body it sends, so it may outlive the request that started it.
+struct CSendCall {
+    std::mutex lock;
+    std::condition_variable doneSignal;
+    bool done = false;
+    bool sent = false;
+    std::vector<std::uint8_t> body;
+};
+
+// Sends and waits for the head of the answer until the deadline. On time-out
+// the request handle is closed, which makes Windows cancel the call; Wine
+// finishes it on the call's thread, which touches nothing else afterwards.
+bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
+               std::chrono::steady_clock::time_point deadline) {
+    auto call = std::make_shared<CSendCall>();
+    call->body = body;
+    const HINTERNET handle = request.Get();
+    std::thread([call, handle] {
+        const BOOL sent =
+            HttpSendRequestW(handle, nullptr, 0, call->body.empty() ? nullptr : call->body.data(),
+                             static_cast<DWORD>(call->body.size()));
+        std::lock_guard<std::mutex> guard(call->lock);
+        call->done = true;
+        call->sent = sent != FALSE;
+        call->doneSignal.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(call->lock);
+    if (!call->doneSignal.wait_until(guard, deadline, [&call] { return call->done; })) {
+        guard.unlock();
+        request.Reset();
+        return false;
+    }
+    return call->sent;
+}
+
+bool IsFollowedRedirect(std::uint32_t status) {
+    return status == 301 || status == 302 || status == 303 || status == 307;
+}
+
+// A host name as it stands in an address.
+std::wstring AddressHost(const std::wstring& host) {
+    if (host.find(L':') != std::wstring::npos && host.front() != L'[') {
+        return L"[" + host + L"]";
+    }
+    return host;
+}
+
 class CWinInetRequest : public platform::IHttpRequest {
 public:
-    explicit CWinInetRequest(HINTERNET handle) : m_handle(handle) {}
+    CWinInetRequest(HINTERNET session, DWORD timeout, HINTERNET handle, std::wstring verb,
+                    std::wstring address)
+        : m_session(session),
+          m_timeout(timeout),
+          m_verb(std::move(verb)),
+          m_address(std::move(address)),
+          m_handle(handle) {}
 
     bool AddHeader(const std::wstring& line) override {
-        return HttpAddRequestHeadersW(m_handle.Get(), line.c_str(), static_cast<DWORD>(line.size()),
-                                      HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) != FALSE;
+        if (!AddHeaderTo(m_handle.Get(), line)) {
+            return false;
+        }
+        m_headerLines.push_back(line);
+        return true;
     }
 
     bool Send(const std::uint8_t* body, std::uint32_t length) override {
-        return HttpSendRequestW(m_handle.Get(), nullptr, 0, const_cast<std::uint8_t*>(body),
-                                length) != FALSE;
+        if (body != nullptr) {
+            m_body.assign(body, body + length);
+        }
+        // The whole head, redirects included, within one time-out.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeout);
+        for (int hop = 0;; ++hop) {
+            if (!SendUntil(m_handle, m_body, deadline)) {
+                return false;
+            }
+            std::uint32_t status = 0;
+            if (!QueryNumber(m_handle.Get(), HTTP_QUERY_STATUS_CODE, status) ||
+                !IsFollowedRedirect(status)) {
+                return true;
+            }
+            const std::vector<std::wstring> locations =
+                QueryAll(m_handle.Get(), HTTP_QUERY_LOCATION);
+            if (locations.empty() || locations.front().empty()) {
+                return true;
+            }
+            if (hop == CWinInetHttpClient::kMaxRedirects || !Redirect(locations.front(), status)) {
+                return false;
+            }
+        }
     }
 
     bool QueryStatusCode(std::uint32_t& status) override {
@@ -57,7 +227,12 @@ public:
     }
 
     bool QueryContentLength(std::uint32_t& length) override {
-        return QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
+        const std::vector<std::wstring> values =
+            QueryAll(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH);
+        if (values.size() == 1 && values.front().find(L',') == std::wstring::npos) {
+            return QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
+        }
+        return AgreedLength(values, length);
     }
 
     bool ReadPiece(std::uint8_t* buffer, std::uint32_t capacity,
@@ -69,30 +244,105 @@ public:
     }
 
 private:
+    static bool AddHeaderTo(HINTERNET request, const std::wstring& line) {
+        return HttpAddRequestHeadersW(request, line.c_str(), static_cast<DWORD>(line.size()),
+                                      HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) != FALSE;
+    }
+
+    // Replaces the request with one for the address the redirect names,
+    // resolved against the address that was answered.
+    bool Redirect(const std::wstring& location, std::uint32_t status) {
+        wchar_t next[INTERNET_MAX_URL_LENGTH + 1] = {};
+        DWORD nextLength = static_cast<DWORD>(std::size(next));
+        if (!InternetCombineUrlW(m_address.c_str(), location.c_str(), next, &nextLength, 0)) {
+            return false;
+        }
+        wchar_t host[platform::kMaxUrlHostLength + 1] = {};
+        wchar_t path[INTERNET_MAX_URL_LENGTH + 1] = {};
+        URL_COMPONENTSW parts{};
+        parts.dwStructSize = sizeof(parts);
+        parts.lpszHostName = host;
+        parts.dwHostNameLength = static_cast<DWORD>(std::size(host));
+        parts.lpszUrlPath = path;
+        parts.dwUrlPathLength = static_cast<DWORD>(std::size(path));
+        if (!InternetCrackUrlW(next, nextLength, 0, &parts) ||
+            (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
+            host[0] == L'\0') {
+            return false;
+        }
+        if (status != 307 && m_verb != L"GET" && m_verb != L"HEAD") {
+            m_verb = L"GET";
+            m_body.clear();
+            m_headerLines.clear();
+        }
+        // The old request goes before its connection.
+        m_handle.Reset();
+        m_connection.Reset(InternetConnectW(m_session, host, parts.nPort, nullptr, nullptr,
+                                            INTERNET_SERVICE_HTTP, 0, 0));
+        if (m_connection.Get() == nullptr || !SetTimeouts(m_connection.Get(), m_timeout)) {
+            return false;
+        }
+        const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+        m_handle.Reset(HttpOpenRequestW(m_connection.Get(), m_verb.c_str(), path, nullptr, nullptr,
+                                        nullptr, kRequestFlags | secure, 0));
+        if (m_handle.Get() == nullptr || !SetTimeouts(m_handle.Get(), m_timeout)) {
+            return false;
+        }
+        for (const std::wstring& line : m_headerLines) {
+            if (!AddHeaderTo(m_handle.Get(), line)) {
+                return false;
+            }
+        }
+        m_address = next;
+        return true;
+    }
+
+    HINTERNET m_session;
+    DWORD m_timeout;
+    std::wstring m_verb;
+    std::wstring m_address;
+    std::vector<std::wstring> m_headerLines;
+    std::vector<std::uint8_t> m_body;
+    // The connection of a redirect's request; declared first, so it is
+    // closed after the request.
+    CInternetHandle m_connection;
     CInternetHandle m_handle;
 };
 
 class CWinInetConnection : public platform::IHttpConnection {
 public:
-    explicit CWinInetConnection(HINTERNET handle) : m_handle(handle) {}
+    CWinInetConnection(HINTERNET session, DWORD timeout, HINTERNET handle, std::wstring origin)
+        : m_session(session), m_timeout(timeout), m_handle(handle), m_origin(std::move(origin)) {}
 
     std::unique_ptr<platform::IHttpRequest> OpenRequest(const std::wstring& verb,
-                                                        const std::wstring& path) override {
+                                                        const std::wstring& fullPath) override {
+        // A fragment belongs to the client and cannot stand on a request
+        // line; WinINet would send it.
+        const std::wstring path = fullPath.substr(0, fullPath.find(L'#'));
         const HINTERNET request = HttpOpenRequestW(m_handle.Get(), verb.c_str(), path.c_str(),
-                                                   nullptr, nullptr, nullptr, 0, 0);
+                                                   nullptr, nullptr, nullptr, kRequestFlags, 0);
         if (request == nullptr) {
             return nullptr;
         }
-        return std::make_unique<CWinInetRequest>(request);
+        const std::wstring rooted = path.empty() || path.front() != L'/' ? L"/" + path : path;
+        auto owner = std::make_unique<CWinInetRequest>(m_session, m_timeout, request, verb,
+                                                       m_origin + rooted);
+        if (!SetTimeouts(request, m_timeout)) {
+            return nullptr;
+        }
+        return owner;
     }
 
 private:
+    HINTERNET m_session;
+    DWORD m_timeout;
     CInternetHandle m_handle;
+    std::wstring m_origin;
 };
 
 class CWinInetSession : public platform::IHttpSession {
 public:
-    explicit CWinInetSession(HINTERNET handle) : m_handle(handle) {}
+    CWinInetSession(HINTERNET handle, DWORD timeout) : m_handle(handle), m_timeout(timeout) {}
 
     std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
@@ -103,14 +353,26 @@ public:
         if (connection == nullptr) {
             return nullptr;
         }
-        return std::make_unique<CWinInetConnection>(connection);
+        // Plain HTTP whatever the address's scheme was: redirects are
+        // resolved against this.
+        auto owner = std::make_unique<CWinInetConnection>(
+            m_handle.Get(), m_timeout, connection,
+            L"http://" + AddressHost(host) + L":" + std::to_wstring(port));
+        if (!SetTimeouts(connection, m_timeout)) {
+            return nullptr;
+        }
+        return owner;
     }
 
 private:
     CInternetHandle m_handle;
+    DWORD m_timeout;
 };
 
 }  // namespace
+
+CWinInetHttpClient::CWinInetHttpClient(std::uint32_t timeoutMilliseconds)
+    : m_timeoutMilliseconds(timeoutMilliseconds) {}
 
 bool CWinInetHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) {
     wchar_t host[platform::kMaxUrlHostLength + 1] = {};
@@ -143,7 +405,11 @@ std::unique_ptr<platform::IHttpSession> CWinInetHttpClient::OpenSession(const st
     if (session == nullptr) {
         return nullptr;
     }
-    return std::make_unique<CWinInetSession>(session);
+    auto owner = std::make_unique<CWinInetSession>(session, m_timeoutMilliseconds);
+    if (!SetTimeouts(session, m_timeoutMilliseconds)) {
+        return nullptr;
+    }
+    return owner;
 }
 
 }  // namespace win32platform

@@ -109,6 +109,24 @@ TEST_F(DisplayTest, PostedMessagesReachTheFilterAndWindowWhileAMessageBoxIsOpen)
     EXPECT_EQ(answer, IDNO);
 }
 
+TEST_F(DisplayTest, AQuitPostedWhileAMessageBoxIsOpenEndsTheBoxAndTheLoop) {
+    WindowHandle window = CreateWindow(100, 100, 200, 100);
+    windows.Show(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    int answer = 0;
+    handlers[WM_USER + 1] = [&](const WindowMessage&) {
+        // The session ends while the question waits for the player.
+        std::thread([this] { windows.PostQuit(3); }).detach();
+        answer = windows.ShowMessageBox(window, L"此操作将退出游戏，是否继续？", L"提示",
+                                        MB_YESNO | MB_DEFBUTTON2);
+        return LResult{0};
+    };
+    windows.Post(window, WM_USER + 1, 0, 0);
+    EXPECT_EQ(windows.RunMessageLoop(nullptr), 3);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(OpenDialog(), nullptr);
+}
+
 TEST_F(DisplayTest, PointerAndKeysBecomeMessagesThroughTheFilter) {
     WindowHandle window = CreateWindow(100, 100, 200, 100);
     windows.Show(window, SW_SHOWNORMAL);
