@@ -16,6 +16,18 @@ namespace gtkplatform {
 
 namespace {
 
+// A new ARGB32 surface ready to be written through its data; null when
+// cairo cannot make it.
+cairo_surface_t* NewWritableSurface(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    return surface;
+}
+
 // A font's absolute size (Pango units) for a cell height (ascent plus
 // descent) in pixels, as CreateFontW takes a positive height.
 double EmSizeForCellHeight(PangoFontDescription* description, int cellHeight) {
@@ -109,13 +121,10 @@ BitmapHandle CCairoGraphics::CreateKeyedBitmap(const platform::BitmapPixels& pix
         pixels.bgr.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 3) {
         return nullptr;
     }
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    cairo_surface_t* surface = NewWritableSurface(pixels.width, pixels.height);
+    if (surface == nullptr) {
         return nullptr;
     }
-    cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < pixels.height; ++y) {
@@ -150,12 +159,10 @@ BitmapHandle CCairoGraphics::CreateAlphaBitmap(platform::PixelImage& premultipli
         premultiplied.bytes.size() < static_cast<std::size_t>(pitch) * height) {
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    cairo_surface_t* surface = NewWritableSurface(width, height);
+    if (surface == nullptr) {
         return nullptr;
     }
-    cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const std::uint8_t* first = premultiplied.FirstRow();
