@@ -223,6 +223,9 @@ TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTi
     downloader.AddTask(Task(site.Url("/stalled"), out.File("stalled.bin")));
     ASSERT_TRUE(events.WaitForFinished());
     EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_READ_FAILED});
+    // The failed attempt's file goes after its callback: the worker has
+    // deleted it once it has ended.
+    downloader.StopWorkers();
     EXPECT_FALSE(std::filesystem::exists(out.File("stalled.bin")));
 }
 

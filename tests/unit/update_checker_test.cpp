@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <future>
 
 #include "app/global_module.h"
 #include "fakes/fake_platform.h"
@@ -80,6 +81,15 @@ TEST_F(UpdateCheckerTest, VersionFileOffersOnlyANewerUntriedVersionInRange) {
 }
 
 TEST_F(UpdateCheckerTest, OfferShowsTheNoticeHidesTheWindowsThenFetchesThePackage) {
+    // The package fetch waits until the windows have been looked at: a fetch
+    // that ended first would bring them back (a failed upgrade shows them).
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    fake.http.beforeStep = [released](const std::string& step) {
+        if (step == "session") {
+            released.wait();
+        }
+    };
     VersionFile(L"3.0.0.1");
     Finished(kVersionFileTask, 0, versionFile);
     EXPECT_EQ(module->newestVersion, L"3.0.0.1");
@@ -90,6 +100,7 @@ TEST_F(UpdateCheckerTest, OfferShowsTheNoticeHidesTheWindowsThenFetchesThePackag
     EXPECT_EQ(fake.windows.messageBoxes[0], L"检测到最新版本[3.0.0.1]，确认更新！");
     EXPECT_FALSE(LoginVisible());
     EXPECT_EQ(module->downloader->started, 1);  // the package task went to the workers
+    release.set_value();
 }
 
 TEST_F(UpdateCheckerTest, FailedVersionFileOrOtherTasksDoNothing) {
