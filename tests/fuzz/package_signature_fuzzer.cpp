@@ -2,8 +2,6 @@
 // the test publisher's key. A package passes only with a valid block, and
 // then loses exactly its block; anything else is refused and left as it was.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,16 +27,17 @@ std::string TestPublicKey() {
     while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) {
         hex.pop_back();
     }
+    // Without the key every package would be refused and nothing tried.
+    FUZZ_CHECK(hex.size() == 64);
     return hex;
 }
 
-// One scratch file for the whole run, removed at exit.
+// The scratch file each input is written to, removed after each input.
 const std::string& ScratchPath() {
     static const std::string path = [] {
         const char* folder = std::getenv("TMPDIR");
         std::string name = std::string(folder != nullptr ? folder : "/tmp") +
                            "/tarvolen-fuzz-package-" + std::to_string(::getpid());
-        std::atexit([] { ::unlink(ScratchPath().c_str()); });
         return name;
     }();
     return path;
@@ -57,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool verified = signature.VerifyPackage(gtkplatform::DecodeUtf8Lenient(path));
     const std::string after = ReadWhole(path);
+    ::unlink(path.c_str());
     if (verified) {
         FUZZ_CHECK(bytes.size() >= gtkplatform::kSignatureBlockLength);
         FUZZ_CHECK(after == bytes.substr(0, bytes.size() - gtkplatform::kSignatureBlockLength));
