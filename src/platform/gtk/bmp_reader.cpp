@@ -37,12 +37,15 @@ bool ReadBmp24(const std::uint8_t* data, std::size_t size, platform::BitmapPixel
     const std::uint32_t compression = ReadU32(info + 16);
     // A negative height is a top-down file; otherwise rows are stored from
     // the bottom up.
+    // The height's magnitude is taken in 64 bits: the most negative height
+    // has no 32-bit opposite.
     const bool topDown = rawHeight < 0;
-    const std::int32_t height = topDown ? -rawHeight : rawHeight;
+    const std::int64_t height64 = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
     if (infoSize < kInfoHeaderSize || planes != 1 || bitCount != 24 || compression != 0 ||
-        width <= 0 || width > kMaxSide || height <= 0 || height > kMaxSide) {
+        width <= 0 || width > kMaxSide || height64 <= 0 || height64 > kMaxSide) {
         return false;
     }
+    const auto height = static_cast<std::int32_t>(height64);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     const std::size_t stride = (rowBytes + 3) / 4 * 4;
     const std::size_t pixelBytes = stride * static_cast<std::size_t>(height);

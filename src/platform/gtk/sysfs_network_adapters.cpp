@@ -15,27 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr long long kHardwareTypeLoopback = 772;  // ARPHRD_LOOPBACK
 
-// "aa:bb:cc:dd:ee:ff" (any number of bytes); the first eight are kept.
-std::size_t ParseAddress(const std::string& text, std::uint8_t (&out)[8]) {
-    std::size_t count = 0;
-    std::size_t position = 0;
-    const std::string address = TrimBlanks(text);
-    while (position + 2 <= address.size()) {
-        const std::string pair = address.substr(position, 2);
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) {
-            break;
-        }
-        if (count < 8) {
-            out[count] = static_cast<std::uint8_t>(value);
-        }
-        ++count;
-        position += 3;
-    }
-    return count;
-}
-
 std::string SubsystemOf(const fs::path& device) {
     std::string target;
     return ReadLinkTarget((device / "subsystem").string(), target) ? LastPathComponent(target)
@@ -63,6 +42,26 @@ bool IsPciDevice(const std::string& interfaceFolder) {
 
 }  // namespace
 
+std::size_t ParseHardwareAddress(const std::string& text, std::uint8_t (&out)[8]) {
+    std::size_t count = 0;
+    std::size_t position = 0;
+    const std::string address = TrimBlanks(text);
+    while (position + 2 <= address.size()) {
+        const std::string pair = address.substr(position, 2);
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(pair.c_str(), &end, 16);
+        if (end != pair.c_str() + 2) {
+            break;
+        }
+        if (count < 8) {
+            out[count] = static_cast<std::uint8_t>(value);
+        }
+        ++count;
+        position += 3;
+    }
+    return count;
+}
+
 CSysfsNetworkAdapters::CSysfsNetworkAdapters(std::string sysRoot) : m_sysRoot(std::move(sysRoot)) {}
 
 bool CSysfsNetworkAdapters::ListAdapters(std::vector<platform::NetworkAdapter>& out) {
@@ -82,8 +81,9 @@ bool CSysfsNetworkAdapters::ListAdapters(std::vector<platform::NetworkAdapter>& 
         adapter.adapterName = name;
         adapter.type = static_cast<std::uint32_t>(type);
         std::string text;
-        const std::size_t parsed =
-            ReadSmallFile(folder + "/address", text, 256) ? ParseAddress(text, adapter.address) : 0;
+        const std::size_t parsed = ReadSmallFile(folder + "/address", text, 256)
+                                       ? ParseHardwareAddress(text, adapter.address)
+                                       : 0;
         long long length = 0;
         adapter.addressLength = ReadNumberFile(folder + "/addr_len", length) && length >= 0
                                     ? static_cast<std::uint32_t>(length)

@@ -4,11 +4,17 @@
 // is wireless. The type is the kernel's hardware type, not a Windows
 // interface type, and interfaces have names where Windows has GUIDs.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/network_adapters.h"
 
 namespace gtkplatform {
+
+// The address file's text, "aa:bb:cc:dd:ee:ff" (any number of bytes): the
+// number of bytes read; the first eight are kept.
+std::size_t ParseHardwareAddress(const std::string& text, std::uint8_t (&out)[8]);
 
 // The interfaces under sysRoot/class/net in interface index order, without
 // loopback interfaces (the Windows adapter list has none either).
