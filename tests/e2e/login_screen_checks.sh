@@ -27,6 +27,7 @@ cleanup() {
   [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
   [ -n "$site" ] && kill "$site" 2>/dev/null
   stop_xvfb
+  keep_diagnostic_logs "$work" "login-$platform"
   rm -rf "$work"
 }
 trap cleanup EXIT

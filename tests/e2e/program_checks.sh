@@ -12,7 +12,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 
 platform=$1
 work=$(mktemp -d /tmp/tarvolen-e2e-XXXXXX)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+trap 'stop_xvfb; keep_diagnostic_logs "$work" "program-$platform"; rm -rf "$work"' EXIT
 start_xvfb openbox
 
 use_program "$platform"

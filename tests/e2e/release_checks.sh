@@ -36,6 +36,7 @@ cleanup() {
   [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && wineserver_wait
   stop_xvfb
+  keep_diagnostic_logs "$work" release
   rm -rf "$work"
 }
 # The display's own exit trap gives way to this one, which ends it too.

@@ -19,6 +19,7 @@ cleanup() {
   for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   stop_xvfb
+  keep_diagnostic_logs "$work" "reports-$platform"
   rm -rf "$work"
 }
 trap cleanup EXIT

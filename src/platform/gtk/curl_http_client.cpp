@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -118,7 +119,13 @@ public:
             if (m_redirect.empty()) {
                 return m_headersDone;
             }
-            if (hop == kMaxRedirects || !ResolveRedirect(url)) {
+            if (hop == kMaxRedirects) {
+                Report(L"gave up after " + std::to_wstring(kMaxRedirects) + L" redirects");
+                return false;
+            }
+            if (!ResolveRedirect(url)) {
+                Report(L"redirect to an address that cannot be used: " +
+                       DecodeUtf8Lenient(m_redirect));
                 return false;
             }
             if (m_status != 307 && m_verb != "GET" && m_verb != "HEAD") {
@@ -189,9 +196,12 @@ private:
         m_contentLength.reset();
         m_lengthConflict = false;
         m_status = 0;
+        m_url = url;
+        m_errorText[0] = '\0';
         m_easy.reset(curl_easy_init());
         m_headers.reset();
         if (m_easy == nullptr) {
+            Report(L"curl_easy_init failed");
             return false;
         }
         // Curl adds these by itself; WinINet sends neither.
@@ -208,6 +218,7 @@ private:
         }
         CURL* easy = m_easy.get();
         bool ok = curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_USERAGENT, m_agent.c_str()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
@@ -233,7 +244,17 @@ private:
         } else if (ok && m_verb != "GET") {
             ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_verb.c_str()) == CURLE_OK;
         }
-        return ok && curl_multi_add_handle(m_multi.get(), easy) == CURLM_OK;
+        if (!ok || curl_multi_add_handle(m_multi.get(), easy) != CURLM_OK) {
+            Report(L"the transfer could not be set up");
+            return false;
+        }
+        return true;
+    }
+
+    // Why this request failed, with the address it went to (the credentials
+    // are never part of it).
+    void Report(const std::wstring& why) {
+        Diagnose(L"HTTP " + DecodeUtf8Lenient(m_verb) + L" " + DecodeUtf8Lenient(m_url), why);
     }
 
     // The next address: the redirect's Location against the current one.
@@ -258,7 +279,9 @@ private:
     // the end of the head (forHead) or a piece of the body.
     void Step(bool forHead) {
         int running = 0;
-        if (curl_multi_perform(m_multi.get(), &running) != CURLM_OK) {
+        const CURLMcode performed = curl_multi_perform(m_multi.get(), &running);
+        if (performed != CURLM_OK) {
+            m_idleReason = curl_multi_strerror(performed);
             Finish(CURLE_FAILED_INIT);
             return;
         }
@@ -275,8 +298,14 @@ private:
         // Nothing to hand over: the transfer fails once nothing has come for
         // the idle time, or the head is not complete by its deadline.
         const Clock::time_point now = Clock::now();
-        if (now - m_lastReceived >= std::chrono::seconds(m_stallSeconds) ||
-            (!m_headersDone && now >= m_headDeadline)) {
+        if (now - m_lastReceived >= std::chrono::seconds(m_stallSeconds)) {
+            m_idleReason = "nothing received for " + std::to_string(m_stallSeconds) + " s";
+            Finish(CURLE_OPERATION_TIMEDOUT);
+            return;
+        }
+        if (!m_headersDone && now >= m_headDeadline) {
+            m_idleReason = "the answer's head was not complete within " +
+                           std::to_string(m_stallSeconds) + " s";
             Finish(CURLE_OPERATION_TIMEDOUT);
             return;
         }
@@ -286,6 +315,16 @@ private:
     void Finish(CURLcode result) {
         m_done = true;
         m_result = result;
+        // A transfer ended on purpose at a redirect's head is no failure.
+        if (result != CURLE_OK && m_redirect.empty()) {
+            std::string why = curl_easy_strerror(result);
+            const std::string detail = m_idleReason.empty() ? m_errorText : m_idleReason;
+            if (!detail.empty()) {
+                why += " (" + detail + ")";
+            }
+            Report(DecodeUtf8Lenient(why));
+        }
+        m_idleReason.clear();
     }
 
     void Resume() {
@@ -419,6 +458,9 @@ private:
     Clock::time_point m_headDeadline;
     std::string m_location;
     std::string m_redirect;
+    std::string m_url;
+    std::string m_idleReason;
+    char m_errorText[CURL_ERROR_SIZE] = "";
     std::vector<std::uint8_t> m_pending;
     std::size_t m_pendingStart = 0;
 };

@@ -4,6 +4,7 @@
 #include "base/build_settings.h"
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/curl_http_client.h"
+#include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/legacy_text_codec.h"
@@ -30,6 +31,7 @@ struct TransferParts {
     gtkplatform::CPosixFileSystem files;
     gtkplatform::CRandomGuidSource guids;
     gtkplatform::CCurlHttpClient http;
+    gtkplatform::CLinuxSystemInfo system;
 };
 
 TransferParts& Transfer() {
@@ -37,11 +39,23 @@ TransferParts& Transfer() {
     return parts;
 }
 
+// The diagnostic channel's sink, installed before anything can report and,
+// like the transfer parts, never destroyed.
+void InstallDiagnostics() {
+    static gtkplatform::CDiagnosticLog& log = *new gtkplatform::CDiagnosticLog(
+        [] {
+            CAppPaths paths(Transfer().system, Transfer().files);
+            return paths.GetAppDataFolder();
+        },
+        !gtkplatform::CDiagnosticLog::StandardErrorIsTerminal());
+    InstallDiagnosticSink(&log);
+}
+
 struct LinuxPlatformParts {
     gtkplatform::CGtkWindowSystem windows;
     gtkplatform::CIniProfileStore profiles{kLegacyCodePage};
     gtkplatform::CPosixFileSystem& files = Transfer().files;
-    gtkplatform::CLinuxSystemInfo system;
+    gtkplatform::CLinuxSystemInfo& system = Transfer().system;
     gtkplatform::CPosixClock clock;
     gtkplatform::CLinuxShell shell;
     gtkplatform::CLinuxResources resources;
@@ -65,6 +79,8 @@ struct LinuxPlatformParts {
 }  // namespace
 
 Platform& GetPlatform() {
+    static const bool diagnostics = (InstallDiagnostics(), true);
+    static_cast<void>(diagnostics);
     static LinuxPlatformParts parts;
     static Platform platform{parts.windows,
                              parts.profiles,

@@ -14,11 +14,19 @@
 #include <random>
 #include <thread>
 
+#include "base/diagnostics.h"
+#include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/file_bytes.h"
+#include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
+
+// Why the settings file at target was left unwritten.
+void ReportRefused(const std::string& target, const std::wstring& why) {
+    Diagnose(L"writing " + DecodeUtf8Lenient(target), why);
+}
 
 // Links followed before a chain counts as a loop, as the kernel counts.
 constexpr int kMaxLinkDepth = 40;
@@ -301,8 +309,10 @@ std::optional<bool> ReplaceThroughTemporary(const std::string& target, const str
     if (!WriteAllAt(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
         (temporaryName.empty() && !NameTemporary(temporary.Get(), target, temporaryName)) ||
         ::rename(temporaryName.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         temporary.Reset();
         removeNamed();
+        ReportRefused(target, L"the new content could not replace the file: " + ErrnoText(error));
         return false;
     }
     return true;
@@ -312,22 +322,27 @@ std::optional<bool> ReplaceThroughTemporary(const std::string& target, const str
 // reserved before any byte changes, so a full disk refuses the write and
 // leaves the old content whole; the old tail is cut only once the new
 // content is on disk, so the file is never shorter than its content.
-bool RewriteInPlace(int descriptor, const struct stat& info, const std::string& bytes,
-                    const std::string& old) {
+bool RewriteInPlace(const std::string& target, int descriptor, const struct stat& info,
+                    const std::string& bytes, const std::string& old) {
     const auto newLength = static_cast<off_t>(bytes.size());
-    if (newLength > info.st_size &&
-        ::posix_fallocate(descriptor, info.st_size, newLength - info.st_size) != 0) {
-        // An emulated reservation may have grown the file part of the way.
-        ::ftruncate(descriptor, info.st_size);
-        return false;
+    if (newLength > info.st_size) {
+        const int error = ::posix_fallocate(descriptor, info.st_size, newLength - info.st_size);
+        if (error != 0) {
+            // An emulated reservation may have grown the file part of the way.
+            ::ftruncate(descriptor, info.st_size);
+            ReportRefused(target, L"no room for the longer content: " + ErrnoText(error));
+            return false;
+        }
     }
     if (!WriteAllAt(descriptor, bytes, 0)) {
+        ReportRefused(target, L"rewriting in place failed: " + ErrnoText(errno));
         // Not expected once the room is reserved: put the old bytes back.
         WriteAllAt(descriptor, old, 0);
         ::ftruncate(descriptor, info.st_size);
         return false;
     }
     if (::fsync(descriptor) != 0) {
+        ReportRefused(target, L"flushing the rewritten file failed: " + ErrnoText(errno));
         return false;
     }
     return newLength >= info.st_size ||
@@ -337,11 +352,17 @@ bool RewriteInPlace(int descriptor, const struct stat& info, const std::string& 
 FileUpdateResult UpdateOpenFile(
     const std::string& target, int descriptor, const struct stat& info, std::size_t maxLength,
     const std::function<std::optional<std::string>(const std::string& current)>& edit) {
-    if (!S_ISREG(info.st_mode) || HasNoWritePermission(info)) {
+    if (!S_ISREG(info.st_mode)) {
+        ReportRefused(target, L"not a regular file");
+        return FileUpdateResult::Refused;
+    }
+    if (HasNoWritePermission(info)) {
+        ReportRefused(target, L"the file is read-only");
         return FileUpdateResult::Refused;
     }
     std::string current;
     if (!ReadRegularDescriptor(descriptor, current, maxLength)) {
+        ReportRefused(target, L"the current content could not be read (or is too large)");
         return FileUpdateResult::Refused;
     }
     const std::optional<std::string> updated = edit(current);
@@ -349,14 +370,15 @@ FileUpdateResult UpdateOpenFile(
         return FileUpdateResult::Unchanged;
     }
     if (updated->size() > maxLength) {
+        ReportRefused(target, L"the new content is over the size limit");
         return FileUpdateResult::Refused;
     }
     const std::optional<bool> replaced = ReplaceThroughTemporary(target, info, *updated);
     if (replaced) {
         return *replaced ? FileUpdateResult::Written : FileUpdateResult::Refused;
     }
-    return RewriteInPlace(descriptor, info, *updated, current) ? FileUpdateResult::Written
-                                                               : FileUpdateResult::Refused;
+    return RewriteInPlace(target, descriptor, info, *updated, current) ? FileUpdateResult::Written
+                                                                       : FileUpdateResult::Refused;
 }
 
 }  // namespace
@@ -385,17 +407,23 @@ FileUpdateResult UpdateLockedFile(
     const std::function<std::optional<std::string>(const std::string& current)>& edit) {
     std::string target;
     if (!ResolveLinkChain(path, target)) {
+        ReportRefused(path, L"its chain of links is unreadable or a loop");
         return FileUpdateResult::Refused;
     }
     const std::optional<int> folderLock = LockFolderOf(target, LOCK_EX, kWriteLockWait);
     if (!folderLock) {
+        ReportRefused(target, L"another writer held the folder's lock too long");
         return FileUpdateResult::Refused;
     }
     CDescriptor folder(*folderLock);
     CDescriptor file;
     struct stat info {};
     bool created = false;
+    errno = 0;
     if (!OpenLocked(target, folder.Valid(), file, info, created)) {
+        const int error = errno;
+        ReportRefused(target, error != 0 ? L"the file could not be opened: " + ErrnoText(error)
+                                         : std::wstring(L"the file's lock was held too long"));
         return FileUpdateResult::Refused;
     }
     const FileUpdateResult result = UpdateOpenFile(target, file.Get(), info, maxLength, edit);

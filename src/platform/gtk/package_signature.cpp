@@ -1,5 +1,6 @@
 #include "platform/gtk/package_signature.h"
 
+#include <cerrno>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/file_bytes.h"
 #include "platform/gtk/utf8.h"
 
@@ -60,15 +63,22 @@ CPackageSignature::CPackageSignature(std::string publicKeyHex)
 
 bool CPackageSignature::VerifyPackage(const std::wstring& path) {
     std::vector<unsigned char> publicKey;
-    if (!HexToBytes(m_publicKeyHex, publicKey) || publicKey.size() != 32) {
+    const auto refuse = [&path](const wchar_t* why) {
+        Diagnose(L"verifying the package " + path, why);
         return false;
+    };
+    if (!HexToBytes(m_publicKeyHex, publicKey) || publicKey.size() != 32) {
+        return refuse(L"the built-in public key is malformed");
     }
     const std::string file = EncodeUtf8(path);
     std::string bytes;
-    if (!ReadFileBytes(file, bytes) || bytes.size() < kSignatureBlockLength ||
+    if (!ReadFileBytes(file, bytes)) {
+        return refuse(L"the package could not be read");
+    }
+    if (bytes.size() < kSignatureBlockLength ||
         bytes.compare(bytes.size() - kSignatureMarkerLength, kSignatureMarkerLength,
                       kSignatureMarker) != 0) {
-        return false;
+        return refuse(L"the package carries no signature block");
     }
     const std::size_t contentLength = bytes.size() - kSignatureBlockLength;
     Key key(
@@ -76,15 +86,22 @@ bool CPackageSignature::VerifyPackage(const std::wstring& path) {
     DigestContext context(EVP_MD_CTX_new());
     if (!key || !context ||
         EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
-        return false;
+        return refuse(L"the signature check could not be set up");
     }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (EVP_DigestVerify(context.get(), data + contentLength, kSignatureLength, data,
                          contentLength) != 1) {
-        return false;
+        return refuse(
+            L"the signature does not match the package (altered or signed by "
+            L"another key)");
     }
     // The block is not part of the program: cut it off before it is started.
-    return ::truncate(file.c_str(), static_cast<off_t>(contentLength)) == 0;
+    if (::truncate(file.c_str(), static_cast<off_t>(contentLength)) != 0) {
+        Diagnose(L"verifying the package " + path,
+                 L"the signature block could not be cut off: " + ErrnoText(errno));
+        return false;
+    }
+    return true;
 }
 
 bool SignPackageBytes(const std::string& privateKeyPem, std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -34,6 +35,8 @@ bool Spawn(const std::vector<std::string>& arguments, gchar** environment = null
         static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
         [](gpointer) { setpgid(0, 0); }, nullptr, nullptr, &error);
     if (error != nullptr) {
+        Diagnose(L"starting " + DecodeUtf8Lenient(arguments.front()),
+                 DecodeUtf8Lenient(error->message));
         g_error_free(error);
     }
     return started != FALSE;

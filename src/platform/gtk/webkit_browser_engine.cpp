@@ -3,8 +3,8 @@
 
 #include "platform/gtk/webkit_browser_engine.h"
 
-#include <cstdio>
 
+#include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_error_status.h"
 
@@ -211,9 +211,8 @@ gboolean CWebKitBrowserEngine::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gch
     engine->m_loadFailed = true;
     const std::int32_t status = NavigationStatusOf(error);
     if (status != platform::kNavigationAborted) {
-        std::fprintf(stderr, "webkit: loading %s failed: %s\n",
-                     failingUri != nullptr ? failingUri : "",
-                     error != nullptr ? error->message : "unknown error");
+        Diagnose(L"WebKit loading " + Wide(failingUri),
+                 error != nullptr ? Wide(error->message) : std::wstring(L"unknown error"));
     }
     bool cancel = false;
     engine->m_events->OnNavigateError(CWebKitFrameTracker::kMainFrame, Wide(failingUri), status,
