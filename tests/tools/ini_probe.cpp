@@ -3,7 +3,9 @@
 //
 // Usage: ini_probe TABLE WORKFOLDER
 // Table format, one case after another:
-//   === name                case start; "exact" after the name compares bytes
+//   === name                case start; "exact" after the name compares bytes,
+//                           "keep" leaves the case's file as it is (for
+//                           several probes writing one file at once)
 //   file: TEXT | missing    the file before the operations, with \r \n \t \\ \xHH
 //   R section key default   read a string
 //   I section key default   read an integer
@@ -273,8 +275,11 @@ int main(int argc, char** argv) {
             finishCase();
             ++caseNumber;
             exact = line.size() > 6 && line.compare(line.size() - 6, 6, " exact") == 0;
+            const bool keep = line.size() > 5 && line.compare(line.size() - 5, 5, " keep") == 0;
             filePath = folder + separator + "case" + std::to_string(caseNumber) + ".ini";
-            std::remove(filePath.c_str());
+            if (!keep) {
+                std::remove(filePath.c_str());
+            }
             std::cout << line << "\n";
             continue;
         }

@@ -1,13 +1,64 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
+#include <vector>
+
 #include "platform/win32/win32_profile_store.h"
 
 namespace win32platform {
 
 namespace {
 constexpr DWORD kValueBufferLength = 260;
-}
+constexpr DWORD kWriteLockWait = 5000;
+
+// Writers of one file take turns, across processes too: the profile
+// functions read, change and write back the whole file, so two launchers
+// writing at once lose each other's keys. The mutex is named after the
+// file's full path, case folded; when it cannot be had in time the write
+// goes ahead unguarded, as it would without the lock.
+class CFileWriteLock {
+public:
+    explicit CFileWriteLock(const std::wstring& file) {
+        const DWORD needed = GetFullPathNameW(file.c_str(), 0, nullptr, nullptr);
+        std::vector<wchar_t> full(needed + 1, L'\0');
+        const DWORD length =
+            needed == 0 ? 0 : GetFullPathNameW(file.c_str(), needed + 1, full.data(), nullptr);
+        if (length == 0 || length > needed) {
+            return;
+        }
+        CharLowerBuffW(full.data(), length);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (DWORD i = 0; i < length; ++i) {
+            hash = (hash ^ static_cast<std::uint16_t>(full[i])) * 1099511628211ull;
+        }
+        wchar_t name[64];
+        std::swprintf(name, std::size(name), L"Local\\TarvolenSettingsWrite-%016llx",
+                      static_cast<unsigned long long>(hash));
+        m_mutex = CreateMutexW(nullptr, FALSE, name);
+        if (m_mutex != nullptr) {
+            const DWORD waited = WaitForSingleObject(m_mutex, kWriteLockWait);
+            m_owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~CFileWriteLock() {
+        if (m_owned) {
+            ReleaseMutex(m_mutex);
+        }
+        if (m_mutex != nullptr) {
+            CloseHandle(m_mutex);
+        }
+    }
+    CFileWriteLock(const CFileWriteLock&) = delete;
+    CFileWriteLock& operator=(const CFileWriteLock&) = delete;
+
+private:
+    HANDLE m_mutex = nullptr;
+    bool m_owned = false;
+};
+
+}  // namespace
 
 std::wstring CWin32ProfileStore::ReadString(const std::wstring& section, const std::wstring& key,
                                             const std::wstring& defaultValue,
@@ -20,6 +71,7 @@ std::wstring CWin32ProfileStore::ReadString(const std::wstring& section, const s
 
 bool CWin32ProfileStore::WriteString(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& value, const std::wstring& file) {
+    const CFileWriteLock lock(file);
     return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str()) !=
            FALSE;
 }

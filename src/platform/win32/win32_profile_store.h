@@ -1,7 +1,7 @@
 #pragma once
 // Settings files through the Windows profile functions, all three
 // operations. A value read is cut to 259 characters, the size of the
-// buffer it is read into.
+// buffer it is read into. Writers of one file take turns, across processes.
 
 #include "platform/profile_store.h"
 

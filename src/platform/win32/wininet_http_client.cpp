@@ -229,8 +229,12 @@ public:
     bool QueryContentLength(std::uint32_t& length) override {
         const std::vector<std::wstring> values =
             QueryAll(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH);
+        // A single value must be a length at all: WinINet reads "-5" as
+        // 4294967291.
+        std::uint64_t single = 0;
         if (values.size() == 1 && values.front().find(L',') == std::wstring::npos) {
-            return QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
+            return ParseLength(values.front(), single) &&
+                   QueryNumber(m_handle.Get(), HTTP_QUERY_CONTENT_LENGTH, length);
         }
         return AgreedLength(values, length);
     }
