@@ -11,8 +11,10 @@
 #include "platform/guid_source.h"
 #include "platform/http_client.h"
 #include "platform/image_codec.h"
+#include "platform/logon_start.h"
 #include "platform/md5.h"
 #include "platform/network_adapters.h"
+#include "platform/notification_area.h"
 #include "platform/os_version.h"
 #include "platform/process_list.h"
 #include "platform/processor_control.h"
@@ -23,6 +25,7 @@
 #include "platform/shell.h"
 #include "platform/system_info.h"
 #include "platform/text_codec.h"
+#include "platform/url_cache.h"
 #include "platform/window_system.h"
 
 namespace platform {
@@ -50,6 +53,9 @@ struct Platform {
     IImageCodec& images;
     IGraphics& graphics;
     IBrowserFactory& browsers;
+    INotificationArea& tray;
+    ILogonStart& logonStart;
+    IUrlCache& urlCache;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -14,6 +14,7 @@ struct MenuItem {
     Kind kind = Kind::Command;
     int commandId = 0;  // commands only
     std::wstring text;
+    bool checked = false;         // CheckMenuItem with MF_CHECKED
     std::vector<MenuItem> items;  // popups only
 };
 

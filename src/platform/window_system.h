@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "platform/resources.h"
 #include "platform/window_types.h"
 
 namespace platform {
@@ -70,6 +73,15 @@ public:
     virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
     // GetKeyState: the high bit is set while the key is down.
     virtual std::int16_t GetKeyState(int virtualKey) = 0;
+    // GetCursorPos: the mouse pointer in screen coordinates.
+    virtual bool GetCursorPosition(WindowPoint& point) = 0;
+    // TrackPopupMenu of a popup with the entries (checked ones with their
+    // check mark) at the screen point, owned by the window; the flags are
+    // TPM_ values. With TPM_RETURNCMD the chosen command id is returned, 0
+    // when the menu was dismissed. Posted messages and handed-over work are
+    // dispatched while the menu is open.
+    virtual int TrackPopupMenu(const std::vector<MenuItem>& items, std::uint32_t flags, int x,
+                               int y, WindowHandle owner) = 0;
 
     // Queues a message for the main thread's loop; safe from any thread.
     virtual bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) = 0;

@@ -242,6 +242,17 @@ inline constexpr ColorRef kKeyColor = MakeColorRef(255, 128, 255);
 #define IDNO 7
 #endif
 
+// TrackPopupMenu and CheckMenuItem flags.
+#ifndef TPM_RETURNCMD
+#define TPM_LEFTALIGN 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_RETURNCMD 0x0100
+#define MF_BYCOMMAND 0x0000
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_BYPOSITION 0x0400
+#endif
+
 // Special insert-after values of SetWindowPos.
 inline WindowHandle InsertAfterTop() {
     return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fakes/fake_browser.h"
+#include "fakes/fake_desktop.h"
 #include "fakes/fake_graphics.h"
 #include "fakes/fake_http_client.h"
 #include "fakes/fake_machine.h"
@@ -184,6 +185,9 @@ struct FakePlatform {
     FakeImageCodec images;
     FakeGraphics graphics;
     FakeBrowserFactory browsers;
+    FakeNotificationArea tray;
+    FakeLogonStart logonStart;
+    FakeUrlCache urlCache;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

@@ -209,7 +209,13 @@ int FakeWindowSystem::RunMessageLoop(CMessageFilter* filter) {
 int FakeWindowSystem::ShowMessageBox(WindowHandle, const std::wstring& text, const std::wstring&,
                                      std::uint32_t) {
     messageBoxes.push_back(text);
-    return nextMessageBoxAnswer;
+    return onMessageBox ? onMessageBox(text) : nextMessageBoxAnswer;
+}
+
+int FakeWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& items,
+                                     std::uint32_t flags, int x, int y, WindowHandle owner) {
+    menus.push_back({items, flags, x, y, owner});
+    return onMenu ? onMenu(menus.back()) : 0;
 }
 
 std::size_t FakeWindowSystem::PendingWork() {

@@ -56,6 +56,13 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool GetCursorPosition(WindowPoint& point) override {
+        point = cursorPosition;
+        return true;
+    }
+    // Records the menu and answers with onMenu's choice (0 when unset).
+    int TrackPopupMenu(const std::vector<platform::MenuItem>& items, std::uint32_t flags, int x,
+                       int y, WindowHandle owner) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -83,6 +90,17 @@ public:
     std::vector<WindowMessage> sent;
     std::vector<std::wstring> messageBoxes;
     int nextMessageBoxAnswer = IDNO;
+    // When set, answers each message box instead of nextMessageBoxAnswer.
+    std::function<int(const std::wstring& text)> onMessageBox;
+    struct ShownMenu {
+        std::vector<platform::MenuItem> items;
+        std::uint32_t flags = 0;
+        int x = 0, y = 0;
+        WindowHandle owner = nullptr;
+    };
+    std::vector<ShownMenu> menus;
+    std::function<int(const ShownMenu& menu)> onMenu;
+    WindowPoint cursorPosition{0, 0};
     std::function<void()> onLoopStart;
     // When set, an empty queue waits this long for messages and work from
     // other threads (download workers) before the loop gives up.
