@@ -53,9 +53,16 @@ LResult CGlobalModule::SharedWindowProcedure(WindowHandle window, MessageId mess
 
 LResult CGlobalModule::MainWindowProc(WindowHandle window, MessageId message, WParam wParam,
                                       LParam lParam) {
+    ++m_windowProcDepth;
+    const LResult result = RouteMessage(window, message, wParam, lParam);
+    --m_windowProcDepth;
+    return result;
+}
+
+LResult CGlobalModule::RouteMessage(WindowHandle window, MessageId message, WParam wParam,
+                                    LParam lParam) {
     if (message == WM_ENTER_GAME) {
-        // The game window takes the address from here; until it exists the
-        // request is taken and the login screen stays.
+        EnterGame();
         return 0;
     }
     // A form's handle is known only once its Create has returned; messages
@@ -66,16 +73,68 @@ LResult CGlobalModule::MainWindowProc(WindowHandle window, MessageId message, WP
     if (window != nullptr && window == backWindow.GetHWND()) {
         return backWindow.WindowProc(window, message, wParam, lParam);
     }
+    if (gameWindow && window != nullptr && window == gameWindow->GetHWND()) {
+        if (message == WM_DESTROY) {
+            return OnGameWindowDestroyed(window, wParam, lParam);
+        }
+        return gameWindow->WindowProc(window, message, wParam, lParam);
+    }
     return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
 }
 
+void CGlobalModule::EnterGame() {
+    auto game = std::make_unique<CFormGame>(m_platform, *this);
+    if (gameWindow) {
+        // A second request while a game runs: the new window replaces the
+        // old one, which goes without bringing the login screen back.
+        gameWindow->RemoveTrayIcon();
+        WindowHandle old = gameWindow->GetHWND();
+        RetireGameWindow();
+        m_platform.windows.DestroyNativeWindow(old);
+    }
+    game->SetBounds(WindowRect{0, 0, kGameWindowWidth, kGameWindowHeight});
+    if (!game->Initialize(loginWindow.GetEnterGameUrl())) {
+        return;
+    }
+    gameWindow = std::move(game);
+    gameWindow->Maximize();
+    m_platform.windows.Show(loginWindow.GetHWND(), SW_HIDE);
+    m_platform.windows.Show(backWindow.GetHWND(), SW_HIDE);
+}
+
+LResult CGlobalModule::OnGameWindowDestroyed(WindowHandle window, WParam wParam, LParam lParam) {
+    gameWindow->WindowProc(window, WM_DESTROY, wParam, lParam);
+    RetireGameWindow();
+    loginWindow.ReloadAfterGame();
+    platform::IWindowSystem& windows = m_platform.windows;
+    windows.SetPosition(backWindow.GetHWND(), InsertAfterTop(), 0, 0, 0, 0,
+                        SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    windows.Show(backWindow.GetHWND(), SW_SHOWNA);
+    windows.Show(loginWindow.GetHWND(), SW_SHOWNA);
+    windows.SetForeground(loginWindow.GetHWND());
+    windows.RedrawWindow(loginWindow.GetHWND(), nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return 0;
+}
+
+void CGlobalModule::RetireGameWindow() {
+    m_retiredGameWindows.push_back(std::move(gameWindow));
+    // A message, so the loop comes back to the filter, which lets it go.
+    m_platform.windows.Post(loginWindow.GetHWND(), WM_NULL, 0, 0);
+}
+
 bool CGlobalModule::PreTranslateMessage(WindowMessage& message) {
+    // Nested loops (message boxes, menus) run inside a window's procedure,
+    // where a retired game window may still be on the call stack.
+    if (m_windowProcDepth == 0) {
+        m_retiredGameWindows.clear();
+    }
     WindowHandle login = loginWindow.GetHWND();
     if (login != nullptr && m_platform.windows.IsVisible(login) &&
         loginWindow.PreTranslateMessage(message)) {
         return true;
     }
-    return false;
+    return gameWindow && gameWindow->PreTranslateMessage(message);
 }
 
 bool CGlobalModule::RegisterWindowClass() {

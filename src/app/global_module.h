@@ -3,9 +3,9 @@
 // the settings file, chooses the run mode, is the message loop's filter and
 // routes every message of the shared window class by window handle.
 
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app_paths.h"
 #include "app/settings_store.h"
@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "telemetry/statistics_reporter.h"
 #include "ui/windows/form_back.h"
+#include "ui/windows/form_game.h"
 #include "ui/windows/form_login.h"
 #include "ui/windows/window_host.h"
 
@@ -106,6 +107,7 @@ public:
 
     CFormBack backWindow;
     CFormLogin loginWindow;
+    std::unique_ptr<CFormGame> gameWindow;
     std::unique_ptr<CHttpDownloader> downloader;
     CStatisticsReporter statistics;
     std::wstring newestVersion;
@@ -125,6 +127,16 @@ public:
 
 private:
     void LoadSettings();
+    // WM_ENTER_GAME: the game window on the address the login page asked
+    // for, the login screen hidden.
+    void EnterGame();
+    // The game window's WM_DESTROY: the login screen comes back.
+    LResult OnGameWindowDestroyed(WindowHandle window, WParam wParam, LParam lParam);
+    // Puts the game window object aside until the message loop is back at
+    // its top: it may be destroyed from inside its own or its browser's
+    // calls, which still run on it.
+    void RetireGameWindow();
+    LResult RouteMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
     bool CreateHiddenLoginWindow();
     void ShowDesktop();
     void QueueUpdateTask(std::int32_t taskId, const std::wstring& url,
@@ -140,6 +152,9 @@ private:
     // Shared with the downloader: a worker let go at shutdown may still name
     // a file with it after the module is gone.
     std::shared_ptr<CGuidText> m_guids;
+    std::vector<std::unique_ptr<CFormGame>> m_retiredGameWindows;
+    // How many window procedures of the module are running on the stack.
+    int m_windowProcDepth = 0;
 };
 
 // Capacity of the title and window-class buffers, terminator included.

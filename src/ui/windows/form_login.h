@@ -11,6 +11,7 @@
 #include "ui/toolkit/zr_form.h"
 #include "ui/toolkit/zr_image.h"
 #include "ui/windows/window_host.h"
+#include "ui/windows/window_texts.h"
 
 class CFormLogin : public CZRForm {
 public:
@@ -62,7 +63,5 @@ private:
     std::wstring m_lastUrl;
 };
 
-inline constexpr wchar_t kConfirmQuitText[] = L"此操作将退出游戏，是否继续？";
-inline constexpr wchar_t kNoticeCaption[] = L"提示";
 inline constexpr wchar_t kNetworkErrorText[] = L"检测到您的网络异常，点击这里重试！";
 inline constexpr wchar_t kCheckingNetworkText[] = L"正在检测您的网络环境，请稍后...";

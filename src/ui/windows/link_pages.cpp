@@ -22,6 +22,10 @@ std::wstring ForumPageUrl() {
     return OnHost(kForumHost, L"/list-3268-1.html");
 }
 
+std::wstring OfficialSitePageUrl() {
+    return OnHost(kGameHost, L"/");
+}
+
 std::wstring GameClientPageUrl() {
     return OnHost(kGameHost, L"/controller/client.php?game_id=313&tpl_type=game");
 }

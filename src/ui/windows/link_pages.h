@@ -8,6 +8,8 @@
 std::wstring GiftPackPageUrl();
 std::wstring CustomerServicePageUrl();
 std::wstring ForumPageUrl();
+// The game site's home page.
+std::wstring OfficialSitePageUrl();
 // The game-client page, "http://" included.
 std::wstring GameClientPageUrl();
 // The game-client host followed by a slash: how an address without its

@@ -1,0 +1,111 @@
+#pragma once
+// The game window: a borderless top-level window with a skinned title bar
+// (background, logo, title text, window and link buttons) and the browser
+// with the game page below it. It fills the work area or stands centred at
+// its stored size, drags by its title bar when it does not fill, hides into
+// the notification area, offers the settings menu and closes after a
+// question, or at once when the game page asks to return to the login.
+
+#include <string>
+
+#include "platform/notification_area.h"
+#include "ui/browser/browser_view.h"
+#include "ui/toolkit/zr_button.h"
+#include "ui/toolkit/zr_form.h"
+#include "ui/toolkit/zr_image.h"
+#include "ui/toolkit/zr_label.h"
+#include "ui/windows/window_host.h"
+#include "ui/windows/window_texts.h"
+
+class CFormGame : public CZRForm {
+public:
+    CFormGame(platform::Platform& platform, IWindowHost& host);
+    ~CFormGame() override;
+
+    bool OnLButtonDown(WParam keys, WindowPoint point) override;
+    bool OnLButtonUp(WParam keys, WindowPoint point) override;
+    bool OnLButtonDblClk(WParam keys, WindowPoint point) override;
+    bool CanClose() override;
+    LResult WindowProc(WindowHandle window, MessageId message, WParam wParam,
+                       LParam lParam) override;
+    bool PreTranslateMessage(WindowMessage& message) override;
+    // Builds the window at the stored bounds, its controls and browser, and
+    // starts loading the game address; false when the window cannot be made.
+    virtual bool Initialize(const std::wstring& gameUrl);
+
+    // Fills the work area from 0, 0 to its right and bottom edges.
+    bool Maximize();
+    // Centres the window on the work area at the stored size.
+    bool Restore();
+    // Switches between the two; the maximise button then shows the picture
+    // of the next switch.
+    void ToggleMaximized();
+    void LayoutTitleBar();
+    void OnWebNotify(UINT id, NotifyWParam wparam, NotifyParam lparam);
+
+    // The settings menu under its button; true when a known command was
+    // chosen.
+    bool ShowSettingsMenu();
+    // Puts the icon into the notification area and hides the window there;
+    // where no icon can be shown, the window is minimised instead, so the
+    // game always stays within the player's reach.
+    void HideToTray();
+    void AddTrayIcon(platform::IconHandle icon);
+    bool RemoveTrayIcon();
+    // The mouse message over the icon, from WM_TRAY_NOTIFY's lParam.
+    void OnTrayNotify(LParam mouseMessage);
+    // The icon's menu at the cursor; true when a known command was carried
+    // out.
+    bool ShowTrayMenu();
+
+    // Read by tests and the module.
+    bool IsMaximized() const { return m_maximized; }
+    bool TrayIconShown() const { return m_trayIconShown; }
+    const CZRImage& TitleBar() const { return m_titleBar; }
+    const CZRLabel& Title() const { return m_title; }
+    const CZRImage& Logo() const { return m_logo; }
+    CZRButton& MaximizeButton() { return m_btnMaximize; }
+    CZRButton& CloseButton() { return m_btnClose; }
+    CZRButton& MinimizeButton() { return m_btnMinimize; }
+    CZRButton& TrayButton() { return m_btnTray; }
+    CZRButton& SettingsButton() { return m_btnSettings; }
+    CZRButton& ForumButton() { return m_btnForum; }
+    CZRButton& OfficialButton() { return m_btnOfficial; }
+    CZRButton& RechargeButton() { return m_btnRecharge; }
+    CZRButton& ServiceButton() { return m_btnService; }
+    CBrowserView& Browser() { return m_browser; }
+
+private:
+    void SetUpButton(CZRButton& button, int normalId, int hoverId);
+    void LoadImage(CZRImage& image, int bitmapId);
+    bool IsDragControl(const CZRBaseControl* control) const;
+    bool AskToQuit(const wchar_t* question);
+    // The first popup of a menu resource, detached; false when missing.
+    bool LoadPopup(int menuId, std::vector<platform::MenuItem>& popup);
+    // Shows the window again and deletes the icon it was hidden with.
+    void ComeBackFromTray(int showCommand);
+
+    IWindowHost& m_host;
+    CZRImage m_titleBar;
+    CZRButton m_btnClose;
+    CZRButton m_btnMinimize;
+    CZRButton m_btnMaximize;
+    CZRButton m_btnTray;
+    CZRButton m_btnSettings;
+    CZRButton m_btnForum;
+    CZRButton m_btnOfficial;
+    CZRButton m_btnRecharge;
+    CZRButton m_btnService;
+    CZRImage m_logo;
+    CZRLabel m_title;
+    CBrowserView m_browser;
+    platform::NotifyIconRecord m_trayIcon;
+    bool m_trayIconShown = false;
+    bool m_maximized = false;
+};
+
+inline constexpr wchar_t kGameCloseQuestion[] = L"正在游戏中，确认退出？";
+inline constexpr wchar_t kCacheClearedText[] = L"缓存清理完毕！";
+// The stored size of the restored game window.
+inline constexpr int kGameWindowWidth = 1250;
+inline constexpr int kGameWindowHeight = 700;
