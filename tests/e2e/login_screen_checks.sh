@@ -4,8 +4,9 @@
 # (tests/e2e/other_site.py on 127.0.0.1:18080, where a plain build points):
 # nothing shows while the page loads; then both windows stand centred over
 # each other with the desktop showing through the skin; hover pictures, link
-# buttons, dragging, the quit questions, entering the game, and the error
-# layout with its retry. Screenshots are kept in build/e2e/login/.
+# buttons, dragging, entering the game and coming back, the quit questions,
+# and the error layout with its retry. Screenshots are kept in
+# build/e2e/login/.
 #
 #   login_screen_checks.sh linux|windows
 set -uo pipefail
@@ -15,14 +16,13 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/wine_env.sh"
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
+. "$top/tests/lib/site_session.sh"
 
 platform=$1
 work=$(mktemp -d /tmp/tarvolen-login-XXXXXX)
 shots=$top/build/e2e/login/$platform
 rm -rf "$shots"
 mkdir -p "$shots"
-site=
-launcher=
 cleanup() {
   [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
   [ -n "$site" ] && kill "$site" 2>/dev/null
@@ -36,47 +36,6 @@ desktop=2B4A6F
 xsetroot -solid "#$desktop"
 use_program "$platform"
 prefix="$platform login screen"
-
-start_site() {
-  python3 "$top/tests/e2e/other_site.py" 18080 "$work/site.log" "$@" &
-  site=$!
-  for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:18080/ping" && return 0
-    sleep 0.05
-  done
-}
-stop_site() {
-  kill "$site" 2>/dev/null
-  wait "$site" 2>/dev/null
-  site=
-}
-launch() {
-  if [ "$platform" = windows ]; then
-    (cd "$1" && exec "$WINE_LOADER" "./$name") &
-  else
-    (cd "$1" && exec "./$name") &
-  fi
-  launcher=$!
-}
-quit_launcher() {
-  kill "$launcher" 2>/dev/null
-  wait "$launcher" 2>/dev/null
-  launcher=
-}
-# The visible windows named Tarvolen with their origins, one "ID X Y" a line.
-launcher_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
-    echo "$id $(window_origin "$id")"
-  done
-}
-wait_for_log() {
-  for _ in $(seq "$((${2:-20} * 10))"); do
-    grep -q "$1" "$work/site.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 if [ "$platform" = windows ]; then
   # The WebBrowser control under Wine cannot render a page: every load ends
@@ -102,16 +61,7 @@ if [ "$platform" = windows ]; then
   exit 0
 fi
 
-# A scratch default browser for http that records the addresses it gets.
-recorder=$work/recorder
-printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$recorder"
-chmod +x "$recorder"
-# Registered in this run's own XDG folders (the user's settings come first).
-mkdir -p "$XDG_DATA_HOME/applications" "$work/xdg-config"
-printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
-  "$recorder" > "$XDG_DATA_HOME/applications/recorder.desktop"
-printf '[Default Applications]\nx-scheme-handler/http=recorder.desktop\n' > "$work/xdg-config/mimeapps.list"
-export XDG_CONFIG_HOME=$work/xdg-config
+use_recorder_browser
 
 # 1. Loading: nothing of the launcher on screen.
 start_site --delay 3
@@ -192,28 +142,25 @@ expect "$prefix: dragging moves both windows together" \
 x1=$((x0 + 100))
 y1=$((y0 + 50))
 
-# 5. Entering the game: the login browser does not follow.
+# 5. Entering the game: the login browser does not follow, the game window
+# loads the address once and the login screen steps aside; closing the game
+# brings it back where it was.
 xdotool mousemove $((x1 + 166 + 100)) $((y1 + 319 + 50)) click 1
+wait_for_log /controller/enter.php 10
 sleep 1.5
-expect "$prefix: the enter-game address is not loaded by the login browser" \
-  test "$(grep -c 'wd_entergame' "$work/site.log")" -eq 0
-expect "$prefix: the login screen stays while no game window exists" \
-  test "$(launcher_windows | wc -l)" -eq 2
+expect "$prefix: the enter-game address is loaded once, by the game window" \
+  test "$(grep -c 'wd_entergame' "$work/site.log")" -eq 1
+expect "$prefix: the game window replaces the login screen" \
+  test "$(launcher_windows | awk '{print $2, $3}')" = "0 0"
+game=$(launcher_windows | awk '{print $1}')
+xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
+expect "$prefix: closing the game asks first" answer_dialog alt+y
+sleep 1
+expect "$prefix: the login screen comes back where it was" \
+  test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$x1 $y1"
+expect "$prefix: with both of its windows" test "$(launcher_windows | wc -l)" -eq 2
 
 # 6. The quit questions.
-# Answers the question box with a key; fails when no box came or it stayed.
-answer_dialog() {
-  local dialog
-  dialog=$(wait_visible '提示' 5) || return 1
-  xdotool windowactivate --sync "$dialog" 2>/dev/null
-  sleep 0.2
-  xdotool key "$1"
-  for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 xdotool mousemove $((x1 + 853)) $((y1 + 252)) click 1
 expect "$prefix: the close button asks before quitting" answer_dialog Return
 expect "$prefix: No, the default answer, keeps the launcher" kill -0 "$launcher"

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The game window as a player meets it (Linux build), on a virtual display
+# with openbox and an XEmbed tray (trayer), against the plain game site of
+# tests/e2e/other_site.py: entering from the login page, the game page under
+# the skinned title bar over the whole work area, the title following the
+# page, the link buttons, restoring and filling, dragging, minimising, the
+# settings menu (logon start, refresh, cache), hiding into the tray and back,
+# the tray's exit, the close question, the page's way back to the login, and
+# entering again. Screenshots of each state are kept in build/e2e/game/.
+#
+#   game_window_checks.sh
+set -uo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+. "$top/tests/lib/checks.sh"
+. "$top/tests/lib/xvfb.sh"
+. "$top/tests/lib/wine_env.sh"
+. "$top/tests/lib/program.sh"
+. "$top/tests/lib/screen.sh"
+. "$top/tests/lib/site_session.sh"
+
+work=$(mktemp -d /tmp/tarvolen-game-XXXXXX)
+shots=$top/build/e2e/game
+rm -rf "$shots"
+mkdir -p "$shots"
+tray=
+cleanup() {
+  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
+  [ -n "$site" ] && kill "$site" 2>/dev/null
+  [ -n "$tray" ] && kill "$tray" 2>/dev/null
+  stop_xvfb
+  keep_diagnostic_logs "$work" game-linux
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb openbox
+xsetroot -solid "#2B4A6F"
+use_program linux
+use_recorder_browser
+prefix="linux game window"
+
+# A tray host at the bottom edge, as an older desktop's panel has it.
+trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel \
+  --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
+tray=$!
+for _ in $(seq 100); do
+  xprop -root | grep -q '_NET_SYSTEM_TRAY_S0\|_NET_WORKAREA' && xdotool search --class trayer >/dev/null 2>&1 && break
+  sleep 0.05
+done
+sleep 0.5
+work_area() {
+  xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/'
+}
+read -r area_x area_y area_w area_h < <(work_area)
+right=$((area_x + area_w))
+bottom=$((area_y + area_h))
+
+# The game window: the one visible window of the launcher at the top left.
+game_window() {
+  for _ in $(seq "$((${1:-10} * 10))"); do
+    local found
+    found=$(launcher_windows | awk '$2 == 0 && $3 == 0 {print $1}' | head -n1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+size_of() {
+  xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'
+}
+is_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
+}
+is_hidden() {
+  ! is_viewable "$1"
+}
+enter_game() {
+  local before
+  before=$(grep -c /controller/enter.php "$work/site.log" 2>/dev/null)
+  read -r lx ly < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
+  xdotool mousemove $((lx + 166 + 100)) $((ly + 319 + 50)) click 1
+  for _ in $(seq 100); do
+    [ "$(grep -c /controller/enter.php "$work/site.log")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  game=$(game_window 10) || return 1
+  wait_for_log /game/frame.html 10
+  sleep 1
+}
+# Picks an entry of the open popup menu by its position (1 = first).
+choose_menu_entry() {
+  sleep 0.5
+  local i
+  for i in $(seq "$1"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+  sleep 0.5
+}
+login_back_at() {
+  for _ in $(seq 50); do
+    [ "$(launcher_windows | wc -l)" = 2 ] &&
+      [ "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_site
+# A folder with a space, as "Program Files" has one.
+folder="$work/Tarvolen Games"
+mkdir -p "$folder"
+cp "$program_file" "$folder/"
+launch "$folder"
+wait_for_log istat 30
+sleep 1
+read -r login_x login_y < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
+
+# 1. Entering: the game page under the title bar, over the whole work area.
+expect "$prefix: the login page's request opens the game window" enter_game
+screenshot "$shots/filled.png"
+expect "$prefix: it fills the work area from 0, 0" test "$(size_of "$game")" = "${right}x${bottom}"
+expect "$prefix: the login screen is hidden" test "$(launcher_windows | wc -l)" -eq 1
+expect "$prefix: the game page fills the window below the title bar" \
+  test "$(count_colour "$shots/filled.png" 300 27 $((right - 300)) $((bottom - 27)) D81B60)" -gt $(((right - 300) * (bottom - 27) * 9 / 10))
+expect "$prefix: the title bar is the skin's, not the page" \
+  test "$(count_colour "$shots/filled.png" 0 0 "$right" 27 D81B60)" -eq 0
+expect "$prefix: the window has a taskbar entry" \
+  sh -c "! xprop -id $game _NET_WM_STATE | grep -q SKIP_TASKBAR"
+convert "$shots/filled.png" -crop "300x20+40+3" "$work/title-before.png"
+xdotool mousemove 120 $((27 + 50)) click 1
+sleep 1
+screenshot "$work/title-after.png.full.png"
+convert "$work/title-after.png.full.png" -crop "300x20+40+3" "$work/title-after.png"
+expect "$prefix: the title text follows the page's title" \
+  test "$(compare -metric AE "$work/title-before.png" "$work/title-after.png" null: 2>&1)" -gt 20
+cp "$work/title-after.png.full.png" "$shots/title-changed.png"
+
+# 2. The link buttons open their pages; recharge with server and player.
+for left in 339 296 253 210; do
+  xdotool mousemove $((right - left + 19)) 14 click 1
+  sleep 0.3
+done
+for _ in $(seq 50); do [ "$(wc -l < "$work/opened.txt" 2>/dev/null)" = 4 ] && break; sleep 0.1; done
+expect "$prefix: recharge opens the payment page with server and player" \
+  grep -q 'select.php.*5.*zed\|select.php.*zed.*5' "$work/opened.txt"
+expect "$prefix: the official site's button opens its page" grep -qx 'http://127.0.0.1:18080/' "$work/opened.txt"
+expect "$prefix: the forum button opens its page" grep -q '/list-3268-1.html$' "$work/opened.txt"
+expect "$prefix: the service button opens its page" grep -q '/service.html$' "$work/opened.txt"
+
+# 3. Restore and fill: a double click on the title bar, the maximise button.
+xdotool mousemove 700 12 click --repeat 2 --delay 80 1
+sleep 1
+screenshot "$shots/restored.png"
+cx=$(((right - 1250) / 2))
+cy=$(((bottom - 700) / 2))
+expect "$prefix: a double click restores it centred at 1250 x 700" \
+  test "$(window_origin "$game") $(size_of "$game")" = "$cx $cy 1250x700"
+xdotool mousemove $((cx + 1250 - 54 + 13)) $((cy + 13)) click 1
+sleep 1
+expect "$prefix: the maximise button fills the work area again" \
+  test "$(window_origin "$game") $(size_of "$game")" = "0 0 ${right}x${bottom}"
+xdotool mousemove 700 12 mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((700 + step * 10)) $((12 + step * 5)); sleep 0.03; done
+xdotool mouseup 1
+sleep 0.5
+expect "$prefix: the filled window does not drag" test "$(window_origin "$game")" = "0 0"
+xdotool mousemove 700 12 click --repeat 2 --delay 80 1
+sleep 1
+xdotool mousemove $((cx + 700)) $((cy + 12)) mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((cx + 700 + step * 10)) $((cy + 12 + step * 5)); sleep 0.03; done
+xdotool mouseup 1
+sleep 0.5
+expect "$prefix: the restored window drags by its title bar" \
+  test "$(window_origin "$game")" = "$((cx + 100)) $((cy + 50))"
+xdotool mousemove $((cx + 100 + 700)) $((cy + 50 + 12)) click --repeat 2 --delay 80 1
+sleep 1
+
+# 4. The settings menu: logon start on and off, refresh, the cache.
+autostart=$XDG_CONFIG_HOME/autostart/Tarvolen.desktop
+xdotool mousemove $((right - 167 + 19)) 14 click 1
+choose_menu_entry 3
+screenshot "$shots/settings-menu-done.png"
+expect "$prefix: the menu's logon start writes the autostart entry" test -f "$autostart"
+expect "$prefix: whose Exec line starts the program, quoted, with /autorun" \
+  grep -qxF "Exec=\"$folder/xqvantel\" /autorun" "$autostart"
+xdotool mousemove $((right - 167 + 19)) 14 click 1
+sleep 0.5
+screenshot "$shots/settings-menu.png"
+xdotool key Escape
+sleep 0.3
+expect "$prefix: a dismissed menu changes nothing" test -f "$autostart"
+xdotool mousemove $((right - 167 + 19)) 14 click 1
+choose_menu_entry 3
+expect "$prefix: choosing it again removes the entry" test ! -e "$autostart"
+pages=$(grep -c /controller/enter.php "$work/site.log")
+xdotool mousemove $((right - 167 + 19)) 14 click 1
+choose_menu_entry 1
+wait_for_log /game/frame.html 5
+sleep 1
+expect "$prefix: refresh reloads the game page" \
+  test "$(grep -c /controller/enter.php "$work/site.log")" -gt "$pages"
+xdotool mousemove $((right - 167 + 19)) 14 click 1
+choose_menu_entry 2
+expect "$prefix: clearing the cache confirms it" answer_dialog Return
+
+# 5. Minimise, then the tray: hidden with an icon, back with a click.
+xdotool mousemove $((right - 82 + 14)) 13 click 1
+sleep 1
+expect "$prefix: minimise minimises" sh -c "xprop -id $game WM_STATE | grep -qi iconic"
+xdotool windowactivate "$game" 2>/dev/null || xdotool windowmap "$game"
+sleep 1
+# The icon: the tray host's embedded child window.
+tray_icon_centre() {
+  local host child
+  host=$(xdotool search --class trayer 2>/dev/null | head -n1)
+  [ -n "$host" ] || return 1
+  child=$(xwininfo -tree -id "$host" | awk '/0x[0-9a-f]+ / && $0 !~ /has no name/ || /0x/ {print $1}' | tail -n1)
+  [ -n "$child" ] || return 1
+  xwininfo -id "$child" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x + int(w / 2), y + int(h / 2)}'
+}
+xdotool mousemove $((right - 109 + 13)) 13 click 1
+sleep 1
+screenshot "$shots/in-tray.png"
+expect "$prefix: the tray button hides the window" is_hidden "$game"
+read -r ix iy < <(tray_icon_centre)
+expect "$prefix: an icon stands in the tray" test -n "${ix:-}"
+xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
+sleep 1
+expect "$prefix: a click on the icon brings the window back" is_viewable "$game"
+xdotool mousemove $((right - 109 + 13)) 13 click 1
+sleep 1
+read -r ix iy < <(tray_icon_centre)
+xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
+choose_menu_entry 2
+expect "$prefix: the tray's exit asks first" answer_dialog Return
+expect "$prefix: No leaves the window in the tray" is_hidden "$game"
+xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
+choose_menu_entry 2
+expect "$prefix: Yes closes the game" answer_dialog alt+y
+expect "$prefix: the login screen comes back where it was" login_back_at "$login_x $login_y"
+screenshot "$shots/login-again.png"
+expect "$prefix: and loads its page again" test "$(grep -c /controller/client.php "$work/site.log")" -ge 2
+
+# 6. Entering again; the close question; the page's way back.
+expect "$prefix: entering works again" enter_game
+xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
+expect "$prefix: closing by the window manager asks first" answer_dialog Return
+expect "$prefix: No, the default, keeps the game" is_viewable "$game"
+xdotool mousemove $((20 + 120)) $((27 + 120 + 50)) click 1
+expect "$prefix: the frame's return-to-login address closes the game at once" login_back_at "$login_x $login_y"
+expect "$prefix: without a question" sh -c "! xdotool search --onlyvisible --name '^提示\$' >/dev/null 2>&1"
+expect "$prefix: and the launcher keeps running" kill -0 "$launcher"
+quit_launcher

@@ -1,0 +1,89 @@
+# A launcher run against tests/e2e/other_site.py on 127.0.0.1:18080 (where a
+# plain build points), as the window checks drive it. Needs checks.sh,
+# program.sh (use_program done), screen.sh, and $work.
+#
+#   start_site [--delay S]   the site, logging requests to $work/site.log
+#   stop_site
+#   launch FOLDER ARGS...    the program started there in the background
+#   quit_launcher
+#   launcher_windows         visible windows named Tarvolen: "ID X Y" a line
+#   wait_for_log TEXT [S]    until the site has seen a request with the text
+#   answer_dialog KEY        answers the "提示" box with the key; fails when
+#                            no box came or it stayed
+#   use_recorder_browser     a default browser for http that appends each
+#                            address it gets to $work/opened.txt
+
+site=
+launcher=
+
+start_site() {
+  python3 "$top/tests/e2e/other_site.py" 18080 "$work/site.log" "$@" &
+  site=$!
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:18080/ping" && return 0
+    sleep 0.05
+  done
+}
+
+stop_site() {
+  kill "$site" 2>/dev/null
+  wait "$site" 2>/dev/null
+  site=
+}
+
+launch() {
+  local folder=$1
+  shift
+  if [ "$platform" = windows ]; then
+    (cd "$folder" && exec "$WINE_LOADER" "./$name" "$@") &
+  else
+    (cd "$folder" && exec "./$name" "$@") &
+  fi
+  launcher=$!
+}
+
+quit_launcher() {
+  kill "$launcher" 2>/dev/null
+  wait "$launcher" 2>/dev/null
+  launcher=
+}
+
+launcher_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
+    echo "$id $(window_origin "$id")"
+  done
+}
+
+wait_for_log() {
+  for _ in $(seq "$((${2:-20} * 10))"); do
+    grep -q -- "$1" "$work/site.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+answer_dialog() {
+  local dialog
+  dialog=$(wait_visible '提示' 5) || return 1
+  xdotool windowactivate --sync "$dialog" 2>/dev/null
+  sleep 0.2
+  xdotool key "$1"
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+use_recorder_browser() {
+  local recorder=$work/recorder
+  printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$recorder"
+  chmod +x "$recorder"
+  # Registered in this run's own XDG folders (the user's settings come first).
+  mkdir -p "$XDG_DATA_HOME/applications" "$work/xdg-config"
+  printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\nMimeType=x-scheme-handler/http;\n' \
+    "$recorder" > "$XDG_DATA_HOME/applications/recorder.desktop"
+  printf '[Default Applications]\nx-scheme-handler/http=recorder.desktop\n' > "$work/xdg-config/mimeapps.list"
+  export XDG_CONFIG_HOME=$work/xdg-config
+}
