@@ -207,14 +207,25 @@ sleep 1
 expect "$prefix: minimise minimises" sh -c "xprop -id $game WM_STATE | grep -qi iconic"
 xdotool windowactivate "$game" 2>/dev/null || xdotool windowmap "$game"
 sleep 1
-# The icon: the tray host's embedded child window.
+# The icon: the launcher's window embedded in the tray host's panel.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
+}
 tray_icon_centre() {
-  local host child
-  host=$(xdotool search --class trayer 2>/dev/null | head -n1)
-  [ -n "$host" ] || return 1
-  child=$(xwininfo -tree -id "$host" | awk '/0x[0-9a-f]+ / && $0 !~ /has no name/ || /0x/ {print $1}' | tail -n1)
-  [ -n "$child" ] || return 1
-  xwininfo -id "$child" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x + int(w / 2), y + int(h / 2)}'
+  local id px py pw ph x y w h
+  for id in $(xdotool search --class trayer 2>/dev/null); do
+    read -r px py pw ph < <(geometry_of "$id")
+    [ "$pw" -ge 100 ] && break
+  done
+  [ "${pw:-0}" -ge 100 ] || return 1
+  for id in $(xdotool search --onlyvisible --class xqvantel 2>/dev/null); do
+    read -r x y w h < <(geometry_of "$id")
+    if [ "$x" -ge "$px" ] && [ "$y" -ge "$py" ] && [ $((x + w)) -le $((px + pw)) ] && [ $((y + h)) -le $((py + ph)) ]; then
+      echo "$((x + w / 2)) $((y + h / 2))"
+      return 0
+    fi
+  done
+  return 1
 }
 xdotool mousemove $((right - 109 + 13)) 13 click 1
 sleep 1
