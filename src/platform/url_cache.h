@@ -23,7 +23,8 @@ public:
     virtual bool ClearAll() = 0;
     // FindFirstUrlCacheEntryW with no search pattern: the first entry into
     // the buffer of size bytes; null on failure, with size set to the bytes
-    // needed when the buffer was too small.
+    // needed when the buffer was too small. On success size is set to the
+    // bytes the entry took, which may be fewer than the buffer holds.
     virtual UrlCacheEnumeration FindFirstEntry(void* buffer, std::uint32_t& size) = 0;
     // FindNextUrlCacheEntryW, with the same failure rule; false at the end.
     virtual bool FindNextEntry(UrlCacheEnumeration enumeration, void* buffer,

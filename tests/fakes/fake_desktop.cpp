@@ -1,5 +1,6 @@
 #include "fakes/fake_desktop.h"
 
+#include <algorithm>
 #include <cstring>
 
 platform::IconHandle FakeNotificationArea::LoadIcon(InstanceHandle, int resourceId) {
@@ -54,6 +55,9 @@ bool FakeUrlCache::Copy(std::size_t index, void* buffer, std::uint32_t& size) {
     }
     const std::uint32_t slot = static_cast<std::uint32_t>(index);
     std::memcpy(buffer, &slot, sizeof slot);
+    // As WinINet does, a success stores the bytes the entry took (at least
+    // its slot here), not the buffer's size.
+    size = std::max<std::uint32_t>(entry.size, sizeof slot);
     return true;
 }
 

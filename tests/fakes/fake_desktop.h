@@ -40,7 +40,8 @@ public:
 };
 
 // A URL cache with WinINet's buffer rule: each entry needs a buffer of its
-// size; a smaller one fails and reports the size.
+// size; a smaller one fails and reports the size, and a success reports the
+// bytes the entry took.
 class FakeUrlCache : public platform::IUrlCache {
 public:
     struct Entry {

@@ -3,7 +3,8 @@
 // still sees the system's creation record, placement and client
 // coordinates, a redraw with RDW_UPDATENOW paints before it returns,
 // layered windows take their pictures and colour keys, mouse tracking
-// reports hover and leave, and standard cursors load and swap.
+// reports hover and leave, standard cursors load and swap, and the cursor
+// position is read in screen coordinates.
 
 #include <windows.h>
 
@@ -253,6 +254,16 @@ TEST_F(Win32WindowSystem, StandardCursorsLoadAndSwap) {
     Windows().SetCursor(hand);
     EXPECT_EQ(Windows().SetCursor(arrow), hand);
     EXPECT_EQ(Windows().SetCursor(arrow), arrow);
+}
+
+TEST_F(Win32WindowSystem, CursorPositionIsReadInScreenCoordinates) {
+    for (const WindowPoint& where : {WindowPoint{123, 45}, WindowPoint{700, 610}}) {
+        ASSERT_TRUE(SetCursorPos(where.x, where.y));
+        WindowPoint point{-1, -1};
+        ASSERT_TRUE(Windows().GetCursorPosition(point));
+        EXPECT_EQ(point.x, where.x);
+        EXPECT_EQ(point.y, where.y);
+    }
 }
 
 }  // namespace

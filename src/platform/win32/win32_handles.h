@@ -1,7 +1,10 @@
 #pragma once
-// Owners of kernel object handles and registry keys, closed when destroyed.
+// Owners of kernel object handles, registry keys and menus, closed when
+// destroyed.
 
 #include <windows.h>
+
+#include "platform/win32/unique_handle.h"
 
 namespace win32platform {
 
@@ -35,5 +38,12 @@ public:
 private:
     HKEY m_key;
 };
+
+inline void DestroyMenuHandle(HMENU menu) {
+    DestroyMenu(menu);
+}
+
+// A menu of this program's own; the popups it holds go with it.
+using CMenu = CUniqueHandle<HMENU, &DestroyMenuHandle>;
 
 }  // namespace win32platform

@@ -5,7 +5,9 @@
 #include "platform/win32/gdi_graphics.h"
 #include "platform/win32/gdiplus_image_codec.h"
 #include "platform/win32/web_browser_factory.h"
+#include "platform/win32/win32_logon_start.h"
 #include "platform/win32/win32_machine_parts.h"
+#include "platform/win32/win32_notification_area.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_resources.h"
@@ -13,6 +15,7 @@
 #include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/wininet_http_client.h"
+#include "platform/win32/wininet_url_cache.h"
 
 namespace platform {
 
@@ -47,6 +50,9 @@ struct WindowsPlatformParts {
     win32platform::CGdiplusImageCodec images;
     win32platform::CGdiGraphics graphics;
     win32platform::CWebBrowserFactory browsers;
+    win32platform::CWin32NotificationArea tray;
+    win32platform::CWin32LogonStart logonStart;
+    win32platform::CWinInetUrlCache urlCache;
     win32platform::WindowsMachineParts machine;
 };
 
@@ -75,7 +81,10 @@ Platform& GetPlatform() {
                              parts.machine.md5,
                              parts.images,
                              parts.graphics,
-                             parts.browsers};
+                             parts.browsers,
+                             parts.tray,
+                             parts.logonStart,
+                             parts.urlCache};
     return platform;
 }
 

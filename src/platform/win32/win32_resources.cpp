@@ -3,15 +3,13 @@
 #include <cstring>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_resources.h"
 
 namespace win32platform {
 
 namespace {
 
-void ReleaseMenu(HMENU menu) {
-    DestroyMenu(menu);
-}
 void ReleaseBitmap(HBITMAP bitmap) {
     DeleteObject(bitmap);
 }
@@ -19,7 +17,6 @@ void ReleaseMemoryDc(HDC context) {
     DeleteDC(context);
 }
 
-using CMenuOwner = CUniqueHandle<HMENU, &ReleaseMenu>;
 using CBitmapOwner = CUniqueHandle<HBITMAP, &ReleaseBitmap>;
 using CMemoryDcOwner = CUniqueHandle<HDC, &ReleaseMemoryDc>;
 
@@ -89,7 +86,7 @@ std::wstring CWin32Resources::LoadText(int id, int capacity) {
 
 bool CWin32Resources::LoadMenuItems(int id, std::vector<platform::MenuItem>& out) {
     out.clear();
-    const CMenuOwner menu(LoadMenuW(ProgramModule(), ResourceName(id)));
+    const CMenu menu(LoadMenuW(ProgramModule(), ResourceName(id)));
     if (!menu || !ReadMenu(menu.Get(), out)) {
         out.clear();
         return false;

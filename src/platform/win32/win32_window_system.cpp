@@ -1,9 +1,10 @@
 // The window system on Windows: the shared window class, creation with a
 // parent and a creation parameter, styles, placement, the work area, client
 // coordinates, redrawing, foreground, mouse capture and tracking
-// (_TrackMouseEvent), cursors, key state, posting and sending, handed-over
-// work through a message-only window, the message loop with its filter and
-// message boxes. Everything of the boundary is implemented.
+// (_TrackMouseEvent), cursors, key state, the cursor position, popup menus,
+// posting and sending, handed-over work through a message-only window, the
+// message loop with its filter and message boxes. Everything of the boundary
+// is implemented.
 
 #include "platform/win32/win32_window_system.h"
 
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "platform/win32/win32_popup_menu.h"
 
 namespace win32platform {
 
@@ -55,6 +58,19 @@ LPARAM SystemLParam(HWND window, UINT message, LPARAM lParam) {
         }
     }
     return lParam;
+}
+
+// Wine's own move loop (the one it runs when no window manager moves the
+// window) moves a window for SC_MOVE only when the low bits name HTCAPTION
+// or HTBORDER; with others, such as the 0xF011 of a press on a drawn title
+// bar, it does not move it at all, or resizes it. Windows moves the window
+// with the mouse whatever those bits are, so the default procedure gets the
+// caption's move, which both treat alike.
+WPARAM MouseMoveCommand(UINT message, WPARAM wParam) {
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MOVE && (wParam & 0x000F) != 0) {
+        return SC_MOVE | HTCAPTION;
+    }
+    return wParam;
 }
 
 RECT ToRect(const WindowRect& rect) {
@@ -237,6 +253,24 @@ std::int16_t CWin32WindowSystem::GetKeyState(int virtualKey) {
     return static_cast<std::int16_t>(::GetKeyState(virtualKey));
 }
 
+bool CWin32WindowSystem::GetCursorPosition(WindowPoint& point) {
+    POINT native{};
+    if (!GetCursorPos(&native)) {
+        return false;
+    }
+    point = WindowPoint{native.x, native.y};
+    return true;
+}
+
+int CWin32WindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& items,
+                                       std::uint32_t flags, int x, int y, WindowHandle owner) {
+    const CMenu menu = BuildPopupMenu(items);
+    if (!menu) {
+        return 0;
+    }
+    return TrackPopupMenuAt(menu.Get(), flags, x, y, ToHwnd(owner));
+}
+
 bool CWin32WindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
                               LParam lParam) {
     return PostMessageW(ToHwnd(window), message, wParam, lParam) != FALSE;
@@ -250,7 +284,8 @@ LResult CWin32WindowSystem::Send(WindowHandle window, MessageId message, WParam 
 LResult CWin32WindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
                                              LParam lParam) {
     const HWND native = ToHwnd(window);
-    return DefWindowProcW(native, message, wParam, SystemLParam(native, message, lParam));
+    return DefWindowProcW(native, message, MouseMoveCommand(message, wParam),
+                          SystemLParam(native, message, lParam));
 }
 
 void CWin32WindowSystem::PostQuit(int exitCode) {
