@@ -17,8 +17,10 @@ using IconHandle = IconHandleTag*;
 inline constexpr std::uint32_t kNotifyIconMessage = 0x1;  // NIF_MESSAGE
 inline constexpr std::uint32_t kNotifyIconIcon = 0x2;     // NIF_ICON
 inline constexpr std::uint32_t kNotifyIconTip = 0x4;      // NIF_TIP
-// The size of the record on Windows (NOTIFYICONDATAW), its size field.
-inline constexpr std::uint32_t kNotifyIconRecordSize = 956;
+// The size of the record on Windows (NOTIFYICONDATAW), its size field: 956
+// bytes in a 32-bit program, 976 in a 64-bit one (the window and icon
+// handles are wider).
+inline constexpr std::uint32_t kNotifyIconRecordSize = sizeof(void*) == 8 ? 976 : 956;
 
 // The fields of NOTIFYICONDATAW that the launcher fills.
 struct NotifyIconRecord {

@@ -360,7 +360,7 @@ TEST_F(GameWindowTest, TheTrayHidesTheWindowAndBringsItBack) {
     EXPECT_EQ(icon.callbackMessage, WM_TRAY_NOTIFY);
     EXPECT_EQ(icon.icon, FakeNotificationArea::IconFor(IDI_APP_ICON));
     EXPECT_EQ(icon.tip, L"Tarvolen");
-    EXPECT_EQ(icon.size, 956u);
+    EXPECT_EQ(icon.size, platform::kNotifyIconRecordSize);
     EXPECT_FALSE(Native(GameHandle())->visible);
 
     Send(WM_TRAY_NOTIFY, 156, WM_MOUSEMOVE);

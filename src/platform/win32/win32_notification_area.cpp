@@ -11,6 +11,8 @@ namespace win32platform {
 
 NOTIFYICONDATAW ToNotifyIconData(const platform::NotifyIconRecord& record) {
     NOTIFYICONDATAW data{};
+    static_assert(sizeof(NOTIFYICONDATAW) == platform::kNotifyIconRecordSize,
+                  "the record size the core fills is the shell's");
     data.cbSize = sizeof(NOTIFYICONDATAW);
     data.hWnd = reinterpret_cast<HWND>(record.window);
     data.uID = record.id;
