@@ -8,33 +8,15 @@
 
 #include <csignal>
 
-#include "platform/gtk/embedded_resources.h"
 #include "platform/gtk/gtk_input_translation.h"
 #include "platform/gtk/gtk_message_box.h"
+#include "platform/gtk/gtk_popup_menu.h"
+#include "platform/gtk/icon_resource.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
-
-GdkPixbuf* LoadIconResource(int id) {
-    const EmbeddedResource* resource = FindEmbeddedResource(id, "ICON");
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    CObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader.Get(), resource->data, resource->size, nullptr) &&
-        gdk_pixbuf_loader_close(loader.Get(), nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.Get());
-        if (pixbuf != nullptr) {
-            g_object_ref(pixbuf);
-        }
-    } else {
-        gdk_pixbuf_loader_close(loader.Get(), nullptr);
-    }
-    return pixbuf;
-}
 
 // Special insert-after values of SetWindowPos besides HWND_TOP and
 // HWND_TOPMOST.
@@ -100,7 +82,7 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
     }
     m_classes[info.className] = info;
     if (m_toolkitReady && !m_classIcon) {
-        m_classIcon.Reset(LoadIconResource(info.iconResourceId));
+        m_classIcon.Reset(LoadIconPixbuf(info.iconResourceId));
     }
     return true;
 }
@@ -260,6 +242,12 @@ bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
     }
     if (m_drag.window == window) {
         EndMoveDrag();
+    }
+    // A menu goes with its owner, as on Windows.
+    for (const OpenMenu& open : m_menus) {
+        if (open.menu != nullptr && open.owner == window) {
+            CloseGtkPopupMenu(open.menu);
+        }
     }
     SetVisible(*native, false, false);
     native->procedure(window, WM_DESTROY, 0, 0);
@@ -662,6 +650,19 @@ std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
     return KeyStateFromModifiers(m_eventState, virtualKey);
 }
 
+bool CGtkWindowSystem::GetCursorPosition(WindowPoint& point) {
+    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return false;
+    }
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    point = WindowPoint{x, y};
+    return true;
+}
+
 bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     m_queue.PostMessage(WindowMessage{window, message, wParam, lParam});
     return true;
@@ -742,6 +743,11 @@ void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
                 CloseMessageBox(box);
             }
         }
+        for (const OpenMenu& open : m_menus) {
+            if (open.menu != nullptr) {
+                CloseGtkPopupMenu(open.menu);
+            }
+        }
         return;
     }
     // Messages of a window destroyed since they were posted go with it.
@@ -797,6 +803,26 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
                          EncodeUtf8(text), EncodeUtf8(caption), type, &open);
     m_messageBoxes.pop_back();
     return answer;
+}
+
+int CGtkWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& items,
+                                     std::uint32_t flags, int x, int y, WindowHandle owner) {
+    if (!m_toolkitReady || items.empty()) {
+        return 0;
+    }
+    // Nested menus end before the ones they were opened from, so the list's
+    // last entry is always this call's.
+    OpenMenu& open = m_menus.emplace_back(OpenMenu{nullptr, owner});
+    const int chosen = RunGtkPopupMenu(items, x, y, &open.menu);
+    m_menus.pop_back();
+    if ((flags & TPM_RETURNCMD) != 0) {
+        return chosen;
+    }
+    // Without TPM_RETURNCMD the owner gets the command as WM_COMMAND.
+    if (chosen != 0 && Find(owner) != nullptr) {
+        Post(owner, WM_COMMAND, static_cast<WParam>(chosen), 0);
+    }
+    return chosen != 0 ? 1 : 0;
 }
 
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {

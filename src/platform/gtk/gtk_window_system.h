@@ -10,8 +10,9 @@
 // per-window picture and synchronous RedrawWindow, layered windows (per-pixel
 // alpha and colour key) with an X bounding shape that follows the picture,
 // mouse and key input as messages through the loop's filter, hover and leave
-// tracking, cursors, the move drag of SC_MOVE, message boxes, the work area,
-// and the GTK child host for the browser's widget.
+// tracking, cursors, the pointer position, the move drag of SC_MOVE, message
+// boxes, popup menus, the work area, and the GTK child host for the browser's
+// widget.
 // Cannot: real translucency without a compositor (soft edges of a layered
 // window are then cut at the shape), keyboard moves of SC_MOVE, WM_CHAR.
 
@@ -66,6 +67,9 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool GetCursorPosition(WindowPoint& point) override;
+    int TrackPopupMenu(const std::vector<platform::MenuItem>& items, std::uint32_t flags, int x,
+                       int y, WindowHandle owner) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -200,6 +204,12 @@ private:
     int m_quitCode = 0;
     // The message boxes open now, innermost last.
     std::list<GtkWidget*> m_messageBoxes;
+    // The popup menus open now with their owners, innermost last.
+    struct OpenMenu {
+        GtkWidget* menu = nullptr;
+        WindowHandle owner = nullptr;
+    };
+    std::list<OpenMenu> m_menus;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     GdkCursor* m_cursor = nullptr;
     WindowHandle m_pointerWindow = nullptr;
