@@ -17,6 +17,26 @@ namespace {
 
 // Windows keeps at most 127 characters of a tip (szTip holds 128).
 constexpr std::size_t kTipLength = 127;
+// System trays show icons of 16 to 32 pixels; GTK scales the image given.
+constexpr int kTrayImageSize = 32;
+
+// The image the X tray scales least: the smallest at least the tray's usual
+// size, else the largest.
+GdkPixbuf* TrayImage(const std::vector<GdkPixbuf*>& images) {
+    GdkPixbuf* chosen = nullptr;
+    for (GdkPixbuf* image : images) {
+        const int width = gdk_pixbuf_get_width(image);
+        const int chosenWidth = chosen != nullptr ? gdk_pixbuf_get_width(chosen) : 0;
+        const bool better =
+            chosen == nullptr ||
+            (width >= kTrayImageSize ? chosenWidth < kTrayImageSize || width < chosenWidth
+                                     : chosenWidth < kTrayImageSize && width > chosenWidth);
+        if (better) {
+            chosen = image;
+        }
+    }
+    return chosen;
+}
 
 }  // namespace
 
@@ -32,19 +52,21 @@ CGtkNotificationArea::~CGtkNotificationArea() = default;
 platform::IconHandle CGtkNotificationArea::LoadIcon(InstanceHandle, int resourceId) {
     auto found = m_loaded.find(resourceId);
     if (found == m_loaded.end()) {
-        CObjectRef<GdkPixbuf> pixbuf(LoadIconPixbuf(resourceId));
-        if (!pixbuf) {
+        auto loaded = std::make_unique<Loaded>();
+        loaded->images = LoadIconImages(resourceId);
+        if (loaded->images.empty()) {
             return nullptr;
         }
-        found = m_loaded.emplace(resourceId, std::move(pixbuf)).first;
+        found = m_loaded.emplace(resourceId, std::move(loaded)).first;
     }
-    return reinterpret_cast<platform::IconHandle>(found->second.Get());
+    return reinterpret_cast<platform::IconHandle>(found->second.get());
 }
 
-GdkPixbuf* CGtkNotificationArea::PixbufOf(platform::IconHandle icon) const {
+const CGtkNotificationArea::Loaded* CGtkNotificationArea::LoadedOf(
+    platform::IconHandle icon) const {
     for (const auto& entry : m_loaded) {
-        if (reinterpret_cast<platform::IconHandle>(entry.second.Get()) == icon) {
-            return entry.second.Get();
+        if (reinterpret_cast<platform::IconHandle>(entry.second.get()) == icon) {
+            return entry.second.get();
         }
     }
     return nullptr;
@@ -67,8 +89,14 @@ bool CGtkNotificationArea::AddIcon(const platform::NotifyIconRecord& record) {
     if (m_shown.count(key) != 0) {
         return false;
     }
-    GdkPixbuf* icon =
-        (record.flags & platform::kNotifyIconIcon) != 0 ? PixbufOf(record.icon) : nullptr;
+    std::vector<GdkPixbuf*> images;
+    if ((record.flags & platform::kNotifyIconIcon) != 0) {
+        if (const Loaded* loaded = LoadedOf(record.icon)) {
+            for (const CObjectRef<GdkPixbuf>& image : loaded->images) {
+                images.push_back(image.Get());
+            }
+        }
+    }
     std::wstring tip;
     if ((record.flags & platform::kNotifyIconTip) != 0) {
         tip = record.tip.substr(0, kTipLength);
@@ -88,12 +116,13 @@ bool CGtkNotificationArea::AddIcon(const platform::NotifyIconRecord& record) {
     GDBusConnection* bus = SessionBus();
     if (bus != nullptr && CStatusNotifierItem::WatcherPresent(bus)) {
         auto item = std::make_unique<CStatusNotifierItem>(bus, onMouse);
-        if (item->Show(icon, EncodeUtf8(tip))) {
+        if (item->Show(images, EncodeUtf8(tip))) {
             shown->item = std::move(item);
         }
     }
     if (!shown->item && CXEmbedTrayIcon::ManagerPresent()) {
-        shown->embedded = std::make_unique<CXEmbedTrayIcon>(icon, EncodeUtf8(tip), onMouse);
+        shown->embedded =
+            std::make_unique<CXEmbedTrayIcon>(TrayImage(images), EncodeUtf8(tip), onMouse);
     }
     if (!shown->item && !shown->embedded) {
         return false;

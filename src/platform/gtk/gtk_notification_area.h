@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/gtk_owners.h"
 #include "platform/notification_area.h"
@@ -28,7 +29,7 @@ public:
     CGtkNotificationArea(const CGtkNotificationArea&) = delete;
     CGtkNotificationArea& operator=(const CGtkNotificationArea&) = delete;
 
-    // The icon's largest image, decoded once and kept for the run.
+    // The icon's images, decoded once and kept for the run.
     platform::IconHandle LoadIcon(InstanceHandle instance, int resourceId) override;
     // False when neither a watcher with a host nor a tray manager is there,
     // or the window already has an icon of that id.
@@ -37,13 +38,16 @@ public:
 
 private:
     struct Shown;
+    struct Loaded {
+        std::vector<CObjectRef<GdkPixbuf>> images;
+    };
     using Key = std::pair<WindowHandle, std::uint32_t>;
 
-    GdkPixbuf* PixbufOf(platform::IconHandle icon) const;
+    const Loaded* LoadedOf(platform::IconHandle icon) const;
     GDBusConnection* SessionBus();
 
     platform::IWindowSystem& m_windows;
-    std::map<int, CObjectRef<GdkPixbuf>> m_loaded;
+    std::map<int, std::unique_ptr<Loaded>> m_loaded;
     std::map<Key, std::unique_ptr<Shown>> m_shown;
     CObjectRef<GDBusConnection> m_bus;
 };

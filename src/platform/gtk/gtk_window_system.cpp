@@ -81,8 +81,8 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
         return false;
     }
     m_classes[info.className] = info;
-    if (m_toolkitReady && !m_classIcon) {
-        m_classIcon.Reset(LoadIconPixbuf(info.iconResourceId));
+    if (m_toolkitReady && m_classIcons.empty()) {
+        m_classIcons = LoadIconImages(info.iconResourceId);
     }
     return true;
 }
@@ -188,8 +188,13 @@ void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
     // Positions are those of the client area, as for a Windows popup.
     gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
     gtk_window_set_default_size(window, native.width, native.height);
-    if (m_classIcon) {
-        gtk_window_set_icon(window, m_classIcon.Get());
+    if (!m_classIcons.empty()) {
+        GList* icons = nullptr;
+        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
+            icons = g_list_append(icons, image.Get());
+        }
+        gtk_window_set_icon_list(window, icons);
+        g_list_free(icons);
     }
     // Every window can be layered later (the style comes after creation), and
     // the visual cannot change once the window exists.

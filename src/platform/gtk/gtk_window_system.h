@@ -197,7 +197,8 @@ private:
     bool m_toolkitReady = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
-    CObjectRef<GdkPixbuf> m_classIcon;
+    // The images of the class icon, every size, for the window manager to pick.
+    std::vector<CObjectRef<GdkPixbuf>> m_classIcons;
     CGtkMessageQueue m_queue;
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;

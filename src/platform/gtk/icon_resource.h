@@ -1,12 +1,17 @@
 #pragma once
-// The program's icon resources decoded for GTK.
+// The program's icon resources (Windows .ico files) decoded for GTK, every
+// image of the icon on its own.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <vector>
+
+#include "platform/gtk/gtk_owners.h"
+
 namespace gtkplatform {
 
-// The icon resource's largest image the decoder offers, as a new reference;
-// null when the resource is missing or cannot be decoded.
-GdkPixbuf* LoadIconPixbuf(int id);
+// The images of the icon resource in the file's order; empty when the
+// resource is missing or none of its images can be decoded.
+std::vector<CObjectRef<GdkPixbuf>> LoadIconImages(int id);
 
 }  // namespace gtkplatform

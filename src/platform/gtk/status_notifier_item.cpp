@@ -1,5 +1,5 @@
 // The StatusNotifierItem of a notification-area icon, exported with GDBus.
-// Implements the icon as pixmaps of the usual panel sizes, the title and
+// Implements the icon as pixmaps of every size it has, the title and
 // tooltip, Activate (a left click), ContextMenu and SecondaryActivate (a
 // right click), and registering again when the watcher comes back (a panel
 // restart). Cannot: a menu of its own over D-Bus (the host asks for the
@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "base/diagnostics.h"
@@ -25,8 +24,6 @@ constexpr char kWatcherName[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
 constexpr char kItemPath[] = "/StatusNotifierItem";
 constexpr int kCallTimeoutMilliseconds = 3000;
-// The sizes panels ask for most; the host picks the nearest.
-constexpr int kPixmapSizes[] = {16, 22, 24, 32, 48};
 
 constexpr char kIntrospection[] =
     "<node><interface name='org.kde.StatusNotifierItem'>"
@@ -182,8 +179,11 @@ CStatusNotifierItem::~CStatusNotifierItem() {
     Withdraw();
 }
 
-bool CStatusNotifierItem::Show(GdkPixbuf* icon, const std::string& title) {
-    m_icon.Reset(icon != nullptr ? GDK_PIXBUF(g_object_ref(icon)) : nullptr);
+bool CStatusNotifierItem::Show(const std::vector<GdkPixbuf*>& images, const std::string& title) {
+    m_images.clear();
+    for (GdkPixbuf* image : images) {
+        m_images.emplace_back(GDK_PIXBUF(g_object_ref(image)));
+    }
     m_title = title;
     static const GDBusInterfaceVTable vtable = {
         &CStatusNotifierItem::OnMethodCall, &CStatusNotifierItem::OnGetProperty, nullptr, {}};
@@ -296,30 +296,11 @@ GVariant* CStatusNotifierItem::OnGetProperty(GDBusConnection*, const gchar*, con
 }
 
 GVariant* CStatusNotifierItem::IconPixmaps() const {
-    if (!m_icon) {
-        return EmptyPixmaps();
-    }
+    // Every size the icon has; the host picks the one that suits its panel.
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a(iiay)"));
-    GdkPixbuf* icon = m_icon.Get();
-    const int width = gdk_pixbuf_get_width(icon);
-    const int height = gdk_pixbuf_get_height(icon);
-    bool nativeSize = false;
-    for (int size : kPixmapSizes) {
-        if (size == width && width == height) {
-            AddPixmap(&builder, icon);
-            nativeSize = true;
-            continue;
-        }
-        const int scaledHeight = width == height ? size : std::max(1, size * height / width);
-        CObjectRef<GdkPixbuf> scaled(
-            gdk_pixbuf_scale_simple(icon, size, scaledHeight, GDK_INTERP_BILINEAR));
-        if (scaled) {
-            AddPixmap(&builder, scaled.Get());
-        }
-    }
-    if (!nativeSize) {
-        AddPixmap(&builder, icon);
+    for (const CObjectRef<GdkPixbuf>& image : m_images) {
+        AddPixmap(&builder, image.Get());
     }
     return g_variant_builder_end(&builder);
 }

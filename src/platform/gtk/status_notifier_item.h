@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/gtk_owners.h"
 #include "platform/window_types.h"
@@ -28,11 +29,11 @@ public:
     CStatusNotifierItem(const CStatusNotifierItem&) = delete;
     CStatusNotifierItem& operator=(const CStatusNotifierItem&) = delete;
 
-    // Exports the item with the icon (none when null) and the title, which
-    // is its tooltip too, and registers it with the watcher; false when the
-    // bus or the watcher refused. Runs the main context while it waits for
-    // the watcher's answer.
-    bool Show(GdkPixbuf* icon, const std::string& title);
+    // Exports the item with the images of its icon (none when empty) and
+    // the title, which is its tooltip too, and registers it with the
+    // watcher; false when the bus or the watcher refused. Runs the main
+    // context while it waits for the watcher's answer.
+    bool Show(const std::vector<GdkPixbuf*>& images, const std::string& title);
 
     // The bus name the item is exported under.
     const std::string& ServiceName() const { return m_serviceName; }
@@ -52,7 +53,7 @@ private:
 
     CObjectRef<GDBusConnection> m_bus;
     MouseHandler m_onMouse;
-    CObjectRef<GdkPixbuf> m_icon;
+    std::vector<CObjectRef<GdkPixbuf>> m_images;
     std::string m_title;
     std::string m_serviceName;
     guint m_registration = 0;
