@@ -373,6 +373,14 @@ void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
         native.activateOnMap = true;
     }
     if (map && !native.mapped) {
+        // GTK's own iconify-on-map flag follows its last request and the
+        // state events it happened to see (the withdrawal's among them); the
+        // window's minimised state, kept as Windows keeps it, decides.
+        if (native.minimized) {
+            gtk_window_iconify(window);
+        } else {
+            gtk_window_deiconify(window);
+        }
         gtk_window_set_focus_on_map(window, activate || native.activateOnMap);
         native.activateOnMap = false;
         gtk_window_move(window, native.x, native.y);
@@ -510,6 +518,7 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
+            native->minimized = true;
             SetVisible(*native, true, false);
             if (gtkWindow != nullptr) {
                 gtk_window_iconify(gtkWindow);
@@ -520,10 +529,15 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
             SetVisible(*native, true, false);
             break;
         default:
-            SetVisible(*native, true, true);
-            if (gtkWindow != nullptr && (command == SW_RESTORE || command == SW_SHOWNORMAL)) {
-                gtk_window_deiconify(gtkWindow);
+            // SW_SHOW keeps a minimised window minimised, as on Windows;
+            // restoring is for SW_RESTORE and SW_SHOWNORMAL.
+            if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
+                native->minimized = false;
+                if (gtkWindow != nullptr) {
+                    gtk_window_deiconify(gtkWindow);
+                }
             }
+            SetVisible(*native, true, true);
             break;
     }
     return wasVisible;

@@ -115,6 +115,7 @@ private:
         int x = 0, y = 0, width = 0,
             height = 0;              // client origin on screen (top-level) or in the parent
         bool visible = false;        // what IsVisible reports
+        bool minimized = false;      // Windows' WS_MINIMIZE: kept while hidden
         bool mapped = false;         // shown by GTK; false while parked off the screen
         bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
@@ -172,6 +173,7 @@ private:
     static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer data);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data);
     static gboolean OnHoverTimer(gpointer data);
     bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target, int x,
                       int y);
