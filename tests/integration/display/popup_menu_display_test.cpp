@@ -105,7 +105,10 @@ TEST_F(PopupMenuTest, ClickedEntryIsReturnedWithTheQueueRunningWhileTheMenuIsOpe
     std::vector<std::string> labels;
     bool autorunChecked = false, othersUnchecked = true;
     int menuX = -1, menuY = -1;
-    const int chosen = Track(SettingsMenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON, [&](GtkWidget* menu) {
+    int chosen = -1;
+    // Opened from the release of a click in the window, as the settings
+    // button opens it: inside the dispatch of the input event.
+    auto whileOpen = [&](GtkWidget* menu) {
         // Posted messages and handed-over work still run.
         windows.Post(owner, WM_USER + 2, 0, 0);
         windows.RunOnUiThread([&] { workRan = true; });
@@ -127,7 +130,17 @@ TEST_F(PopupMenuTest, ClickedEntryIsReturnedWithTheQueueRunningWhileTheMenuIsOpe
         int x = 0, y = 0;
         EntryCentre(entries[3], x, y);
         Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    });
+    };
+    bool opened = false;
+    handlers[WM_LBUTTONUP] = [&](const WindowMessage&) {
+        if (!opened) {
+            opened = true;
+            chosen = Track(SettingsMenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON, whileOpen);
+        }
+        return LResult{0};
+    };
+    Xdotool("mousemove 150 150 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return chosen != -1; }, 10000));
     EXPECT_EQ(chosen, 32778);
     EXPECT_EQ(labels, (std::vector<std::string>{"刷新", "开机启动", "清理缓存", "E_xit & more"}));
     EXPECT_TRUE(autorunChecked);

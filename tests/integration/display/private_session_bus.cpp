@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,8 @@ bool PrivateSessionBus::Start() {
     const std::string print = "--print-address=" + std::to_string(pipeEnds[1]);
     m_daemon = fork();
     if (m_daemon == 0) {
+        // The bus goes with the test program, also when it crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeEnds[0]);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
