@@ -1,6 +1,6 @@
 // The XDG autostart entry of the program. Implements the entry's presence
 // (whatever its content), writing it with the program path and one argument
-// quoted as the Desktop Entry Specification asks, and removing it; cannot:
+// quoted as freedesktop.org's desktop entry rules ask, and removing it; cannot:
 // the per-desktop keys that turn an entry off without removing it (an entry
 // with Hidden=true or X-GNOME-Autostart-enabled=false still counts as there).
 
