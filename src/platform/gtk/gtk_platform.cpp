@@ -5,6 +5,7 @@
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/diagnostic_log.h"
+#include "platform/gtk/gtk_notification_area.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/legacy_text_codec.h"
@@ -19,6 +20,8 @@
 #include "platform/gtk/posix_program_launcher.h"
 #include "platform/gtk/random_guid_source.h"
 #include "platform/gtk/webkit_browser_factory.h"
+#include "platform/gtk/webkit_url_cache.h"
+#include "platform/gtk/xdg_logon_start.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -74,6 +77,9 @@ struct LinuxPlatformParts {
                                                     CAppPaths paths(system, files);
                                                     return paths.GetAppDataFolder();
                                                 }};
+    gtkplatform::CGtkNotificationArea tray{windows};
+    gtkplatform::CXdgLogonStart logonStart{system};
+    gtkplatform::CWebKitUrlCache urlCache{browsers.Session()};
 };
 
 }  // namespace
@@ -103,7 +109,10 @@ Platform& GetPlatform() {
                              parts.machine.md5,
                              parts.images,
                              parts.graphics,
-                             parts.browsers};
+                             parts.browsers,
+                             parts.tray,
+                             parts.logonStart,
+                             parts.urlCache};
     return platform;
 }
 

@@ -1,7 +1,8 @@
 // Input of the GTK windows as Windows messages: pointer motion, presses,
 // releases and double clicks (for classes with CS_DBLCLKS), hover after the
 // tracked rest and leave, keys with Windows virtual key codes, activation,
-// moves by the window manager and its close request. Every input message
+// moves, minimising and restoring by the window manager and its close
+// request. Every input message
 // goes to the loop's filter first, then to the window's procedure.
 
 #include <gdk/gdkkeysyms.h>
@@ -66,6 +67,8 @@ void CGtkWindowSystem::ConnectInput(NativeWindow& native) {
     g_signal_connect(widget, "focus-out-event", G_CALLBACK(&CGtkWindowSystem::OnFocusChange),
                      &native);
     g_signal_connect(widget, "configure-event", G_CALLBACK(&CGtkWindowSystem::OnConfigure),
+                     &native);
+    g_signal_connect(widget, "window-state-event", G_CALLBACK(&CGtkWindowSystem::OnWindowState),
                      &native);
 }
 
@@ -413,6 +416,18 @@ gboolean CGtkWindowSystem::OnConfigure(GtkWidget* widget, GdkEventConfigure*, gp
     native->moveRequested = 0;
     native->x = x, native->y = y;
     self->Send(HandleOf(native), WM_MOVE, 0, MakePointLParam(x, y));
+    return FALSE;
+}
+
+gboolean CGtkWindowSystem::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    // The window manager minimised or restored the window (the taskbar).
+    // Only while the program shows the window: hiding it withdraws it, and
+    // what the window manager reports then says nothing of minimising.
+    auto* native = static_cast<NativeWindow*>(data);
+    if (native->mapped && (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 &&
+        (event->new_window_state & GDK_WINDOW_STATE_WITHDRAWN) == 0) {
+        native->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
     return FALSE;
 }
 

@@ -8,33 +8,15 @@
 
 #include <csignal>
 
-#include "platform/gtk/embedded_resources.h"
 #include "platform/gtk/gtk_input_translation.h"
 #include "platform/gtk/gtk_message_box.h"
+#include "platform/gtk/gtk_popup_menu.h"
+#include "platform/gtk/icon_resource.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
-
-GdkPixbuf* LoadIconResource(int id) {
-    const EmbeddedResource* resource = FindEmbeddedResource(id, "ICON");
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    CObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader.Get(), resource->data, resource->size, nullptr) &&
-        gdk_pixbuf_loader_close(loader.Get(), nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.Get());
-        if (pixbuf != nullptr) {
-            g_object_ref(pixbuf);
-        }
-    } else {
-        gdk_pixbuf_loader_close(loader.Get(), nullptr);
-    }
-    return pixbuf;
-}
 
 // Special insert-after values of SetWindowPos besides HWND_TOP and
 // HWND_TOPMOST.
@@ -99,8 +81,8 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
         return false;
     }
     m_classes[info.className] = info;
-    if (m_toolkitReady && !m_classIcon) {
-        m_classIcon.Reset(LoadIconResource(info.iconResourceId));
+    if (m_toolkitReady && m_classIcons.empty()) {
+        m_classIcons = LoadIconImages(info.iconResourceId);
     }
     return true;
 }
@@ -206,8 +188,13 @@ void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
     // Positions are those of the client area, as for a Windows popup.
     gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
     gtk_window_set_default_size(window, native.width, native.height);
-    if (m_classIcon) {
-        gtk_window_set_icon(window, m_classIcon.Get());
+    if (!m_classIcons.empty()) {
+        GList* icons = nullptr;
+        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
+            icons = g_list_append(icons, image.Get());
+        }
+        gtk_window_set_icon_list(window, icons);
+        g_list_free(icons);
     }
     // Every window can be layered later (the style comes after creation), and
     // the visual cannot change once the window exists.
@@ -260,6 +247,12 @@ bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
     }
     if (m_drag.window == window) {
         EndMoveDrag();
+    }
+    // A menu goes with its owner, as on Windows.
+    for (const OpenMenu& open : m_menus) {
+        if (open.menu != nullptr && open.owner == window) {
+            CloseGtkPopupMenu(open.menu);
+        }
     }
     SetVisible(*native, false, false);
     native->procedure(window, WM_DESTROY, 0, 0);
@@ -380,6 +373,14 @@ void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
         native.activateOnMap = true;
     }
     if (map && !native.mapped) {
+        // GTK's own iconify-on-map flag follows its last request and the
+        // state events it happened to see (the withdrawal's among them); the
+        // window's minimised state, kept as Windows keeps it, decides.
+        if (native.minimized) {
+            gtk_window_iconify(window);
+        } else {
+            gtk_window_deiconify(window);
+        }
         gtk_window_set_focus_on_map(window, activate || native.activateOnMap);
         native.activateOnMap = false;
         gtk_window_move(window, native.x, native.y);
@@ -517,6 +518,7 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
+            native->minimized = true;
             SetVisible(*native, true, false);
             if (gtkWindow != nullptr) {
                 gtk_window_iconify(gtkWindow);
@@ -527,10 +529,15 @@ bool CGtkWindowSystem::Show(WindowHandle window, int command) {
             SetVisible(*native, true, false);
             break;
         default:
-            SetVisible(*native, true, true);
-            if (gtkWindow != nullptr && (command == SW_RESTORE || command == SW_SHOWNORMAL)) {
-                gtk_window_deiconify(gtkWindow);
+            // SW_SHOW keeps a minimised window minimised, as on Windows;
+            // restoring is for SW_RESTORE and SW_SHOWNORMAL.
+            if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
+                native->minimized = false;
+                if (gtkWindow != nullptr) {
+                    gtk_window_deiconify(gtkWindow);
+                }
             }
+            SetVisible(*native, true, true);
             break;
     }
     return wasVisible;
@@ -662,6 +669,19 @@ std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
     return KeyStateFromModifiers(m_eventState, virtualKey);
 }
 
+bool CGtkWindowSystem::GetCursorPosition(WindowPoint& point) {
+    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return false;
+    }
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    point = WindowPoint{x, y};
+    return true;
+}
+
 bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     m_queue.PostMessage(WindowMessage{window, message, wParam, lParam});
     return true;
@@ -742,6 +762,11 @@ void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
                 CloseMessageBox(box);
             }
         }
+        for (const OpenMenu& open : m_menus) {
+            if (open.menu != nullptr) {
+                CloseGtkPopupMenu(open.menu);
+            }
+        }
         return;
     }
     // Messages of a window destroyed since they were posted go with it.
@@ -797,6 +822,26 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
                          EncodeUtf8(text), EncodeUtf8(caption), type, &open);
     m_messageBoxes.pop_back();
     return answer;
+}
+
+int CGtkWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& items,
+                                     std::uint32_t flags, int x, int y, WindowHandle owner) {
+    if (!m_toolkitReady || items.empty()) {
+        return 0;
+    }
+    // Nested menus end before the ones they were opened from, so the list's
+    // last entry is always this call's.
+    OpenMenu& open = m_menus.emplace_back(OpenMenu{nullptr, owner});
+    const int chosen = RunGtkPopupMenu(items, x, y, &open.menu);
+    m_menus.pop_back();
+    if ((flags & TPM_RETURNCMD) != 0) {
+        return chosen;
+    }
+    // Without TPM_RETURNCMD the owner gets the command as WM_COMMAND.
+    if (chosen != 0 && Find(owner) != nullptr) {
+        Post(owner, WM_COMMAND, static_cast<WParam>(chosen), 0);
+    }
+    return chosen != 0 ? 1 : 0;
 }
 
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {

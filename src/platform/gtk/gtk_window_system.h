@@ -10,8 +10,9 @@
 // per-window picture and synchronous RedrawWindow, layered windows (per-pixel
 // alpha and colour key) with an X bounding shape that follows the picture,
 // mouse and key input as messages through the loop's filter, hover and leave
-// tracking, cursors, the move drag of SC_MOVE, message boxes, the work area,
-// and the GTK child host for the browser's widget.
+// tracking, cursors, the pointer position, the move drag of SC_MOVE, message
+// boxes, popup menus, the work area, and the GTK child host for the browser's
+// widget.
 // Cannot: real translucency without a compositor (soft edges of a layered
 // window are then cut at the shape), keyboard moves of SC_MOVE, WM_CHAR.
 
@@ -66,6 +67,9 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool GetCursorPosition(WindowPoint& point) override;
+    int TrackPopupMenu(const std::vector<platform::MenuItem>& items, std::uint32_t flags, int x,
+                       int y, WindowHandle owner) override;
     bool Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult Send(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override;
     LResult DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -111,6 +115,7 @@ private:
         int x = 0, y = 0, width = 0,
             height = 0;              // client origin on screen (top-level) or in the parent
         bool visible = false;        // what IsVisible reports
+        bool minimized = false;      // Windows' WS_MINIMIZE: kept while hidden
         bool mapped = false;         // shown by GTK; false while parked off the screen
         bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
@@ -168,6 +173,7 @@ private:
     static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer data);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data);
     static gboolean OnHoverTimer(gpointer data);
     bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target, int x,
                       int y);
@@ -193,13 +199,20 @@ private:
     bool m_toolkitReady = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
-    CObjectRef<GdkPixbuf> m_classIcon;
+    // The images of the class icon, every size, for the window manager to pick.
+    std::vector<CObjectRef<GdkPixbuf>> m_classIcons;
     CGtkMessageQueue m_queue;
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
     // The message boxes open now, innermost last.
     std::list<GtkWidget*> m_messageBoxes;
+    // The popup menus open now with their owners, innermost last.
+    struct OpenMenu {
+        GtkWidget* menu = nullptr;
+        WindowHandle owner = nullptr;
+    };
+    std::list<OpenMenu> m_menus;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     GdkCursor* m_cursor = nullptr;
     WindowHandle m_pointerWindow = nullptr;

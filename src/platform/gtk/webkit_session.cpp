@@ -38,4 +38,12 @@ WebKitWebContext* CWebKitSession::Context() {
     return m_context.Get();
 }
 
+WebKitWebsiteDataManager* CWebKitSession::DataManager() {
+    if (!m_context) {
+        return nullptr;
+    }
+    return m_dataManager ? m_dataManager.Get()
+                         : webkit_web_context_get_website_data_manager(m_context.Get());
+}
+
 }  // namespace gtkplatform

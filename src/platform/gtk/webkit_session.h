@@ -25,6 +25,9 @@ public:
     // The shared context; made on the first call. Main thread only.
     WebKitWebContext* Context();
 
+    // The context's website data manager; null while no context was made.
+    WebKitWebsiteDataManager* DataManager();
+
     // The folders the data manager was given; empty before Context.
     const std::string& DataFolder() const { return m_dataFolder; }
     const std::string& CacheFolder() const { return m_cacheFolder; }

@@ -3,6 +3,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -145,4 +148,28 @@ std::vector<WindowMessage> DisplayTest::MessagesOf(MessageId message) {
         }
     }
     return result;
+}
+
+std::vector<std::string> WindowStates(Display* display, ::Window window) {
+    std::vector<std::string> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display, atoms[i]);
+            states.push_back(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    return states;
+}
+
+bool Has(const std::vector<std::string>& states, const char* state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/gtk/cairo_graphics.h"
@@ -57,6 +58,10 @@ protected:
     std::map<WindowHandle, std::uint32_t> fill;
     Display* input = nullptr;  // a connection of its own for XTest
 };
+
+// The atoms of the window's _NET_WM_STATE, as the window manager set them.
+std::vector<std::string> WindowStates(Display* display, ::Window window);
+bool Has(const std::vector<std::string>& states, const char* state);
 
 // Messages as (x, y) of their lParam.
 inline int PointX(LParam lParam) {

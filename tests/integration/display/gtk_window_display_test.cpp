@@ -435,31 +435,6 @@ TEST_F(DisplayTest, ClickThroughTheKeyReachesTheSkinAndTheKeyedWindowStaysAbove)
     graphics.DeleteBitmap(picture);
 }
 
-// The atoms of the window's _NET_WM_STATE, as the window manager set them.
-std::vector<std::string> WindowStates(Display* display, ::Window window) {
-    std::vector<std::string> states;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(display, atoms[i]);
-            states.push_back(name);
-            XFree(name);
-        }
-        XFree(data);
-    }
-    return states;
-}
-
-bool Has(const std::vector<std::string>& states, const char* state) {
-    return std::find(states.begin(), states.end(), state) != states.end();
-}
-
 TEST_F(DisplayTest, StyleBitsReachTheWindowManager) {
     WindowHandle tool = CreateWindow(100, 100, 50, 50, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     WindowHandle app = CreateWindow(200, 100, 50, 50, WS_EX_TOOLWINDOW);

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ namespace {
 pid_t Spawn(const char* const arguments[], int keepDescriptor) {
     const pid_t child = fork();
     if (child == 0) {
+        // The display goes with the test program, also when it crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, 1);
