@@ -38,6 +38,22 @@ GdkPixbuf* TrayImage(const std::vector<GdkPixbuf*>& images) {
     return chosen;
 }
 
+// Whether the session has a bus to reach: without one GIO would try to start
+// a bus of its own (dbus-launch), which is not the tray's business.
+bool SessionBusAnnounced() {
+    if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return true;
+    }
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) {
+        return false;
+    }
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool present = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return present;
+}
+
 }  // namespace
 
 struct CGtkNotificationArea::Shown {
@@ -73,7 +89,7 @@ const CGtkNotificationArea::Loaded* CGtkNotificationArea::LoadedOf(
 }
 
 GDBusConnection* CGtkNotificationArea::SessionBus() {
-    if (!m_bus) {
+    if (!m_bus && SessionBusAnnounced()) {
         GError* error = nullptr;
         m_bus.Reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
         if (error != nullptr) {
