@@ -71,6 +71,11 @@ bool CZRForm::Create(const std::wstring& className, const std::wstring& windowNa
     return m_hWnd != nullptr;
 }
 
+bool CZRForm::AskYesNo(const std::wstring& text, const std::wstring& caption) {
+    return m_platform.windows.ShowMessageBox(m_hWnd, text, caption, MB_YESNO | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
 WindowPoint CZRForm::CenteredPosition() {
     const WindowRect work = m_platform.windows.GetWorkArea();
     const WindowRect client = m_platform.windows.GetClientRect(m_hWnd);

@@ -56,6 +56,9 @@ protected:
     // The client point of a mouse message: both halves taken as unsigned, so
     // a point left of or above the window hits no control.
     static WindowPoint PointFromLParam(LParam lParam);
+    // A question box owned by this window with Yes and No, No the default;
+    // true when answered Yes.
+    bool AskYesNo(const std::wstring& text, const std::wstring& caption);
     // The window's position for being centred on the work area (the work
     // area's left and top are not added).
     WindowPoint CenteredPosition();

@@ -198,11 +198,6 @@ bool CFormGame::OnLButtonDblClk(WParam, WindowPoint point) {
     return true;
 }
 
-bool CFormGame::AskToQuit(const wchar_t* question) {
-    return m_platform.windows.ShowMessageBox(m_hWnd, question, kNoticeCaption,
-                                             MB_YESNO | MB_DEFBUTTON2) == IDYES;
-}
-
 bool CFormGame::OnLButtonUp(WParam keys, WindowPoint point) {
     CZRBaseControl* control = ControlFromPoint(point);
     if (control == nullptr) {
@@ -215,7 +210,7 @@ bool CFormGame::OnLButtonUp(WParam keys, WindowPoint point) {
     } else if (control == &m_btnMaximize) {
         ToggleMaximized();
     } else if (control == &m_btnClose) {
-        if (AskToQuit(kGameCloseQuestion)) {
+        if (AskYesNo(kGameCloseQuestion, kNoticeCaption)) {
             Close();
         }
     } else if (control == &m_btnService) {
@@ -235,7 +230,7 @@ bool CFormGame::OnLButtonUp(WParam keys, WindowPoint point) {
 }
 
 bool CFormGame::CanClose() {
-    return AskToQuit(kGameCloseQuestion);
+    return AskYesNo(kGameCloseQuestion, kNoticeCaption);
 }
 
 LResult CFormGame::WindowProc(WindowHandle window, MessageId message, WParam wParam,

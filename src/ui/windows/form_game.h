@@ -79,7 +79,6 @@ private:
     void SetUpButton(CZRButton& button, int normalId, int hoverId);
     void LoadImage(CZRImage& image, int bitmapId);
     bool IsDragControl(const CZRBaseControl* control) const;
-    bool AskToQuit(const wchar_t* question);
     // The first popup of a menu resource, detached; false when missing.
     bool LoadPopup(int menuId, std::vector<platform::MenuItem>& popup);
     // Shows the window again and deletes the icon it was hidden with.

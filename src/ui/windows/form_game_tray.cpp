@@ -119,7 +119,7 @@ bool CFormGame::ShowTrayMenu() {
             ComeBackFromTray(SW_SHOWNORMAL);
             return true;
         case ID_TRAY_EXIT:
-            if (!AskToQuit(kConfirmQuitText)) {
+            if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
                 return false;
             }
             RemoveTrayIcon();

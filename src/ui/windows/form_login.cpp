@@ -208,11 +208,6 @@ bool CFormLogin::OnLButtonDown(WParam keys, WindowPoint point) {
     return control->OnLButtonDown(keys, point);
 }
 
-bool CFormLogin::ConfirmQuit() {
-    return m_platform.windows.ShowMessageBox(m_hWnd, kConfirmQuitText, kNoticeCaption,
-                                             MB_YESNO | MB_DEFBUTTON2) == IDYES;
-}
-
 bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
     CZRBaseControl* control = ControlFromPoint(point);
     if (control == nullptr) {
@@ -225,7 +220,7 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
         return true;
     }
     if (control == &m_btnClose) {
-        if (!ConfirmQuit()) {
+        if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
             return false;
         }
         Close();
@@ -267,7 +262,7 @@ LResult CFormLogin::WindowProc(WindowHandle window, MessageId message, WParam wP
             Close();
             return 0;
         case WM_CONFIRM_QUIT:
-            if (!ConfirmQuit()) {
+            if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
                 return 0;
             }
             m_platform.windows.PostQuit(0);

@@ -45,7 +45,6 @@ private:
     void OnBeforeNavigate();
     void OnFirstLoadAnswered(bool error);
     void OnDocumentComplete();
-    bool ConfirmQuit();
 
     IWindowHost& m_host;
     CZRImage m_background;
