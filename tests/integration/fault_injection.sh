@@ -53,7 +53,7 @@ cat > "$work/routes.txt" <<ROUTES
 /loop-b status=302 location=/loop-a
 /to-ftp status=302 location=ftp://127.0.0.1/three.txt
 /to-file status=302 location=file:///etc/passwd
-/stuck raw=${ok}Content-Length:%205000000%0D%0A%0D%0A size=30000 hold=600000
+/stuck raw=${ok}Content-Length:%201024000%0D%0A%0D%0A size=10240 hold=600000
 ROUTES
 start_devsite "$work" --files "$work/files" --routes "$work/routes.txt"
 site=$DEVSITE_URL
@@ -200,20 +200,44 @@ for platform in linux windows; do
 done
 
 echo "== Shutdown with a stuck server"
-# The body stops after a few pieces and the server holds the connection;
-# the idle limit is the default 60 s, so only the stop ends the transfer:
-# the worker stuck in its read is let go after the stop wait.
+# The body stops after its first 1 % (10240 bytes) and the server holds the
+# connection; the stop comes once that 1 % has been read, so the worker is
+# in a read that nothing ends but the idle limit, the default 60 s. It is let
+# go after the stop wait, and its partial file must go with it. With
+# --keep-on-failure the partial file stays, which shows there was one to
+# remove.
 for platform in linux windows; do
-  out=$work/$platform/stuck/out
-  mkdir -p "$out"
-  fetch "$platform" stuck "$out" --stop-after 1 "$site/stuck" @OUT@/stuck.bin
-  seconds=$(cat "$work/$platform/stuck/seconds")
-  if [ "$seconds" -le 10 ] && ! grep -q '^finished' "$work/$platform/stuck/output" &&
-     [ "$(tail -n1 "$work/$platform/stuck/output")" = "exit 1" ]; then
-    pass "faults $platform: a stop with a stuck server ends within 10 s"
+  for keep in yes no; do
+    name=stuck-keep-$keep
+    out=$work/$platform/$name/out
+    mkdir -p "$out"
+    keep_option=()
+    [ "$keep" = yes ] && keep_option=(--keep-on-failure)
+    fetch "$platform" "$name" "$out" --stop-at-percent 1 "${keep_option[@]}" "$site/stuck" \
+      @OUT@/stuck.bin
+    seconds=$(cat "$work/$platform/$name/seconds")
+    if [ "$seconds" -le 10 ] && ! grep -q '^finished' "$work/$platform/$name/output" &&
+       [ "$(tail -n1 "$work/$platform/$name/output")" = "exit 1" ]; then
+      pass "faults $platform: a stop with a stuck server ends within 10 s ($name)"
+    else
+      cat "$work/$platform/$name/output"
+      fail "faults $platform: a stop with a stuck server ends within 10 s ($name)" "took ${seconds} s"
+    fi
+    # The case is only a case of a let-go worker when shutdown said so.
+    expect "faults $platform: the stuck worker was let go ($name)" \
+      grep -q '^stopping a download worker: .* was let go' "$work/$platform/$name/err"
+  done
+  if [ -s "$work/$platform/stuck-keep-yes/out/stuck.bin" ]; then
+    pass "faults $platform: a worker let go at a stop keeps its partial file when asked"
   else
-    cat "$work/$platform/stuck/output"
-    fail "faults $platform: a stop with a stuck server ends within 10 s" "took ${seconds} s"
+    ls -l "$work/$platform/stuck-keep-yes/out"
+    fail "faults $platform: a worker let go at a stop keeps its partial file when asked"
+  fi
+  if empty_folder "$work/$platform/stuck-keep-no/out"; then
+    pass "faults $platform: a worker let go at a stop leaves no partial file"
+  else
+    ls -l "$work/$platform/stuck-keep-no/out"
+    fail "faults $platform: a worker let go at a stop leaves no partial file"
   fi
 done
 

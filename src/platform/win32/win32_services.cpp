@@ -76,8 +76,11 @@ private:
 
 std::unique_ptr<platform::IOutputFile> CWin32FileSystem::CreateOutputFile(
     const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                    CREATE_ALWAYS, 0, nullptr);
+    // Shared for deletion, so that shutdown can remove the file of a worker
+    // it lets go while that worker still holds it open.
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
