@@ -36,7 +36,7 @@ protected:
     TempFolder m_folder;
     gtkplatform::CDiagnosticLog m_log{
         [this] { return gtkplatform::DecodeUtf8Lenient(m_folder.Path().string() + "/"); }, true,
-        gtkplatform::kDiagnosticLogLimit, kQuiet};
+        kDiagnosticLogLimit, kQuiet};
 };
 
 // A local port that nothing listens on.
@@ -148,7 +148,7 @@ TEST(DiagnosticLog, WritesNoFileWhenATerminalIsAttached) {
     TempFolder folder;
     gtkplatform::CDiagnosticLog log(
         [&folder] { return gtkplatform::DecodeUtf8Lenient(folder.Path().string() + "/"); }, false,
-        gtkplatform::kDiagnosticLogLimit, kQuiet);
+        kDiagnosticLogLimit, kQuiet);
     log.Write("call: why");
     EXPECT_FALSE(std::filesystem::exists(folder.File("launcher.log")));
 }
@@ -160,7 +160,7 @@ TEST(DiagnosticLog, NeverWritesThroughAPlantedLink) {
     std::filesystem::create_symlink(victim, folder.File("launcher.log"));
     gtkplatform::CDiagnosticLog log(
         [&folder] { return gtkplatform::DecodeUtf8Lenient(folder.Path().string() + "/"); }, true,
-        gtkplatform::kDiagnosticLogLimit, kQuiet);
+        kDiagnosticLogLimit, kQuiet);
     log.Write("call: why");
     EXPECT_EQ(ReadBytes(victim), "keep");
 }
