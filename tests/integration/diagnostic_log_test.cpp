@@ -17,6 +17,7 @@
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/ini_profile_store.h"
+#include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"
 
 namespace {
@@ -95,6 +96,28 @@ TEST_F(LogFixture, RefusedSettingsWritesLeaveTheirReason) {
         EXPECT_NE(log.find("writing " + c.path + ": "), std::string::npos) << log;
         EXPECT_NE(log.find(c.reason), std::string::npos) << c.path << "\n" << log;
     }
+}
+
+TEST_F(LogFixture, FailedFileCallsLeaveTheirReason) {
+    gtkplatform::CPosixFileSystem files;
+    const std::string inMissingFolder = m_folder.File("missing/file.bin");
+    EXPECT_EQ(files.CreateOutputFile(gtkplatform::DecodeUtf8Lenient(inMissingFolder)), nullptr);
+    // A disk that is full: every write fails with ENOSPC.
+    auto full = files.CreateOutputFile(L"/dev/full");
+    ASSERT_NE(full, nullptr);
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(full->Write(&byte, 1));
+    // A file that is not there is the usual case of a failed download's
+    // clean-up and no failure.
+    EXPECT_FALSE(files.RemoveFile(gtkplatform::DecodeUtf8Lenient(m_folder.File("never-made"))));
+
+    const std::string log = LogText();
+    EXPECT_NE(log.find("creating " + inMissingFolder + ": No such file or directory (errno 2)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("writing /dev/full: No space left on device (errno 28)"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("never-made"), std::string::npos) << log;
 }
 
 TEST_F(LogFixture, EveryLineIsWholeWhenManyThreadsReport) {

@@ -38,9 +38,11 @@ std::unique_ptr<platform::IRegistryKey> CWin32Registry::OpenLocalMachineKey(
     HKEY key = nullptr;
     const LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key);
     if (result != ERROR_SUCCESS) {
-        // Most keys looked for belong to software that is not installed; any
-        // other failure (access denied, say) hides one that may be there.
-        if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND) {
+        // Most keys looked for belong to software that is not installed, and
+        // a path written with a leading backslash never opens (161); any
+        // other failure (access denied, say) hides a key that may be there.
+        if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND &&
+            result != ERROR_BAD_PATHNAME) {
             Diagnose(L"opening the registry key HKEY_LOCAL_MACHINE\\" + path,
                      L"RegOpenKeyExW: " + SystemErrorText(static_cast<DWORD>(result)));
         }
