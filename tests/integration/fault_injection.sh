@@ -5,6 +5,8 @@
 # shutdown while the server is stuck. Downloads run with build/linux/xqfetch
 # and build/windows/xqfetch.exe under Wine; every case must end with its
 # defined result and leave no partial file and nothing outside its folder.
+# Packages are checked with the Linux signature block and, under Wine, with
+# Authenticode signatures of throwaway publishers (openssl, osslsigncode).
 #
 # The build folders are build/linux, build/linux-test and build/windows
 # unless TARVOLEN_LINUX_BUILD, TARVOLEN_LINUX_TEST_BUILD and
@@ -287,7 +289,68 @@ for package in cut-by-one-byte cut-in-half block-cut-off one-byte-changed-in-pro
     pass "faults linux: package $package is refused"
   fi
 done
-note "faults windows: packages skipped (Authenticode through WinVerifyTrust needs a trusted certificate in the prefix)"
+
+echo "== Damaged packages (Windows)"
+# Two throwaway publishers of this run, both trusted by the prefix as a
+# player's Windows trusts a real publisher's issuer, so that only the
+# comparison with the launcher's own publisher refuses the second. The
+# checker verifies as the launcher does, against its own signer: signed by
+# the first publisher it is that publisher's launcher; unsigned, it is a
+# launcher that accepts no package.
+winpackages=$work/packages-windows
+mkdir -p "$winpackages"
+for publisher in publisher other; do
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen Fault Test $publisher" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$winpackages/$publisher.key" \
+    -out "$winpackages/$publisher.crt" > /dev/null 2>&1
+  openssl x509 -in "$winpackages/$publisher.crt" -outform DER -out "$winpackages/$publisher.der"
+  "$WINE_LOADER" "$windows_build/tests/trust_root.exe" "$(wine_path "$winpackages/$publisher.der")"
+done
+authenticode() {
+  osslsigncode sign -certs "$winpackages/$1.crt" -key "$winpackages/$1.key" -h sha256 \
+    -in "$2" -out "$3" > /dev/null
+}
+authenticode publisher "$windows_build/tests/package_check.exe" "$winpackages/check-signed.exe"
+cp "$windows_build/tests/package_check.exe" "$winpackages/check-unsigned.exe"
+cp "$windows_build/tests/idle_wait.exe" "$winpackages/program"
+authenticode publisher "$winpackages/program" "$winpackages/signed"
+size=$(stat -c %s "$winpackages/signed")
+head -c $((size - 1)) "$winpackages/signed" > "$winpackages/cut-by-one-byte"
+head -c $((size / 2)) "$winpackages/signed" > "$winpackages/cut-in-half"
+for where in program:2000 signature:$((size - 100)); do
+  cp "$winpackages/signed" "$winpackages/one-byte-changed-in-${where%%:*}"
+  flip "$winpackages/one-byte-changed-in-${where%%:*}" "${where#*:}"
+done
+authenticode other "$winpackages/program" "$winpackages/another-publisher"
+cp "$winpackages/program" "$winpackages/unsigned"
+cp "$winpackages/signed" "$winpackages/control"
+# checked CHECKER PACKAGE: the checker's verdict; why it refused, if it did,
+# is in PACKAGE.why.
+checked() {
+  "$WINE_LOADER" "$winpackages/check-$1.exe" "$(wine_path "$winpackages/$2")" \
+    2> "$winpackages/$2.why" > /dev/null
+}
+# refused_with_reason CHECKER PACKAGE NAME: refused, unchanged, and said why on
+# the diagnostic channel.
+refused_with_reason() {
+  local name="faults windows: $3" before
+  before=$(sha256sum < "$winpackages/$2")
+  if checked "$1" "$2"; then
+    fail "$name" "it was accepted"
+  elif [ "$(sha256sum < "$winpackages/$2")" != "$before" ]; then
+    fail "$name" "the refused file was changed"
+  elif ! grep -q "^verifying the package .*$2: " "$winpackages/$2.why"; then
+    fail "$name" "no reason was given: $(tr -d '\r' < "$winpackages/$2.why")"
+  else
+    pass "$name"
+  fi
+}
+expect "faults windows: the publisher's package is accepted" checked signed control
+for package in cut-by-one-byte cut-in-half one-byte-changed-in-program \
+               one-byte-changed-in-signature another-publisher unsigned; do
+  refused_with_reason signed "$package" "package $package is refused"
+done
+refused_with_reason unsigned control "a launcher without a signature accepts no package"
 
 echo "== Two writers of one settings file"
 # writers PLATFORM ROUNDS KEYS: two probes write KEYS keys each into one file

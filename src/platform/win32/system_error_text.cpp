@@ -34,6 +34,10 @@ std::wstring MessageText(DWORD code, HMODULE module) {
 }  // namespace
 
 std::wstring SystemErrorText(DWORD error) {
+    // CryptoAPI and COM leave an HRESULT as the last error.
+    if ((error & 0x80000000u) != 0) {
+        return StatusText(static_cast<LONG>(error));
+    }
     const bool internet = error >= 12000 && error <= 12999;
     // The process has WinINet loaded whenever it made such an error.
     const HMODULE module = internet ? GetModuleHandleW(L"wininet.dll") : nullptr;

@@ -9,7 +9,8 @@
 namespace win32platform {
 
 // The text of a GetLastError code. WinINet's codes (12000 to 12999) are
-// looked up in wininet.dll's message table, every other one in the system's.
+// looked up in wininet.dll's message table, every other one in the system's;
+// an HRESULT left as the last error is shown as StatusText shows it.
 std::wstring SystemErrorText(DWORD error);
 
 // The same for the code GetLastError holds now.

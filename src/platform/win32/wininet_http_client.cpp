@@ -145,7 +145,7 @@ struct CSendCall {
 // Sends and waits for the head of the answer until the deadline. On time-out
 // the request handle is closed, which makes Windows cancel the call; Wine
 // finishes it on the call's thread, which touches nothing else afterwards.
-// why is set on failure.
+// A failed call sets why; a time-out leaves it empty.
 bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
                std::chrono::steady_clock::time_point deadline, std::wstring& why) {
     auto call = std::make_shared<CSendCall>();
@@ -166,7 +166,6 @@ bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
     if (!call->doneSignal.wait_until(guard, deadline, [&call] { return call->done; })) {
         guard.unlock();
         request.Reset();
-        why = L"the answer's head was not complete in time";
         return false;
     }
     if (!call->sent) {
@@ -216,7 +215,9 @@ public:
         for (int hop = 0;; ++hop) {
             std::wstring why;
             if (!SendUntil(m_handle, m_body, deadline, why)) {
-                Report(why);
+                Report(!why.empty() ? why
+                                    : L"the answer's head was not complete within " +
+                                          std::to_wstring(m_timeout) + L" ms");
                 return false;
             }
             std::uint32_t status = 0;
