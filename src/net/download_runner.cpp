@@ -145,13 +145,18 @@ std::int32_t DownloadOnce(const DownloadServices& services, const DownloadWorker
     if (task.nameRefused) {
         return DOWNLOAD_FILE_NOT_CREATED;
     }
-    std::unique_ptr<platform::IOutputFile> file = services.files.CreateOutputFile(task.destination);
+    bool letGo = false;
+    std::unique_ptr<platform::IOutputFile> file = worker.partialFile.Create(
+        services.files, task.destination, task.deleteOnFailure != 0, letGo);
+    if (letGo) {
+        return DOWNLOAD_STOPPED;
+    }
     if (file == nullptr) {
         return DOWNLOAD_FILE_NOT_CREATED;
     }
     const std::int32_t result = CopyBody(worker, task, *request, *file, length);
     file.reset();
-    if (result == DOWNLOAD_STOPPED && task.deleteOnFailure != 0) {
+    if (result == DOWNLOAD_STOPPED && task.deleteOnFailure != 0 && worker.partialFile.Done()) {
         // Now, before the request is closed: closing one whose body has not
         // all come may take long (Wine's WinINet reads the rest first), and
         // a worker that shutdown lets go meanwhile would leave the file.
@@ -182,6 +187,11 @@ void RunTask(const DownloadServices& services, const DownloadWorkerState& worker
             }
         }
     }
+    // Before the callback, which may take long with a finished file (the
+    // package is verified and started from it): from here on the file is
+    // no partial one for a let-go to remove. When a let-go removed it
+    // already, the path is left alone.
+    const bool fileIsOurs = worker.partialFile.Done();
     if (!worker.StopRequested()) {
         Notify(worker, *task, DOWNLOAD_FINISHED, result,
                reinterpret_cast<std::intptr_t>(task.get()));
@@ -191,7 +201,8 @@ void RunTask(const DownloadServices& services, const DownloadWorkerState& worker
     }
     // A refused name left the destination a folder: there is no file of
     // this task to delete.
-    if (!task->destination.empty() && task->deleteOnFailure != 0 && !task->nameRefused) {
+    if (fileIsOurs && !task->destination.empty() && task->deleteOnFailure != 0 &&
+        !task->nameRefused) {
         services.files.RemoveFile(task->destination);
     }
 }

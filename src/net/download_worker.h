@@ -15,6 +15,7 @@
 #include "base/wake_event.h"
 #include "net/callback_gate.h"
 #include "net/download_task.h"
+#include "net/partial_file.h"
 
 struct DownloadWorkerState;
 
@@ -57,6 +58,9 @@ struct DownloadWorkerState {
     std::shared_ptr<CCallbackGate> callbacks;
     CWakeEvent wakeEvent;
     std::atomic<bool> letGo{false};
+    // The file the current task writes. Synchronised, so the worker changes
+    // it through a const state as it reads the stop flag.
+    mutable CPartialFile partialFile;
 };
 
 class CDownloadWorker {

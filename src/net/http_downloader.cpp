@@ -1,7 +1,10 @@
 #include "net/http_downloader.h"
 
 #include <new>
+#include <string>
 #include <utility>
+
+#include "base/diagnostics.h"
 
 CHttpDownloader::CHttpDownloader(const DownloadServices& services,
                                  std::shared_ptr<void> servicesOwner)
@@ -57,7 +60,13 @@ void CHttpDownloader::StopWorker(CDownloadWorker& worker) {
         // Threads cannot be ended from outside: this one runs on with its
         // own share of the queue and tells nobody anything more.
         worker.state->letGo.store(true);
+        // It may never come back from the call it is blocked in to remove
+        // its partial file, so that goes now.
+        worker.state->partialFile.RemoveOnLetGo();
         worker.holder.LetGo();
+        Diagnose(L"stopping a download worker", L"it did not end within " +
+                                                    std::to_wstring(m_timing.stopWait.count()) +
+                                                    L" ms and was let go");
     }
 }
 

@@ -82,7 +82,11 @@ public:
         if (m_files.writesFail) {
             return false;
         }
-        m_files.files[m_path].append(reinterpret_cast<const char*>(bytes), length);
+        // A file removed while open still takes writes, which go nowhere.
+        const auto file = m_files.files.find(m_path);
+        if (file != m_files.files.end()) {
+            file->second.append(reinterpret_cast<const char*>(bytes), length);
+        }
         return true;
     }
 

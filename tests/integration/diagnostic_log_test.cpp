@@ -17,6 +17,7 @@
 #include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/ini_profile_store.h"
+#include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
     TempFolder m_folder;
     gtkplatform::CDiagnosticLog m_log{
         [this] { return gtkplatform::DecodeUtf8Lenient(m_folder.Path().string() + "/"); }, true,
-        gtkplatform::kDiagnosticLogLimit, kQuiet};
+        kDiagnosticLogLimit, kQuiet};
 };
 
 // A local port that nothing listens on.
@@ -97,6 +98,28 @@ TEST_F(LogFixture, RefusedSettingsWritesLeaveTheirReason) {
     }
 }
 
+TEST_F(LogFixture, FailedFileCallsLeaveTheirReason) {
+    gtkplatform::CPosixFileSystem files;
+    const std::string inMissingFolder = m_folder.File("missing/file.bin");
+    EXPECT_EQ(files.CreateOutputFile(gtkplatform::DecodeUtf8Lenient(inMissingFolder)), nullptr);
+    // A disk that is full: every write fails with ENOSPC.
+    auto full = files.CreateOutputFile(L"/dev/full");
+    ASSERT_NE(full, nullptr);
+    const std::uint8_t byte = 1;
+    EXPECT_FALSE(full->Write(&byte, 1));
+    // A file that is not there is the usual case of a failed download's
+    // clean-up and no failure.
+    EXPECT_FALSE(files.RemoveFile(gtkplatform::DecodeUtf8Lenient(m_folder.File("never-made"))));
+
+    const std::string log = LogText();
+    EXPECT_NE(log.find("creating " + inMissingFolder + ": No such file or directory (errno 2)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("writing /dev/full: No space left on device (errno 28)"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("never-made"), std::string::npos) << log;
+}
+
 TEST_F(LogFixture, EveryLineIsWholeWhenManyThreadsReport) {
     constexpr int kThreads = 8;
     constexpr int kLines = 200;
@@ -148,7 +171,7 @@ TEST(DiagnosticLog, WritesNoFileWhenATerminalIsAttached) {
     TempFolder folder;
     gtkplatform::CDiagnosticLog log(
         [&folder] { return gtkplatform::DecodeUtf8Lenient(folder.Path().string() + "/"); }, false,
-        gtkplatform::kDiagnosticLogLimit, kQuiet);
+        kDiagnosticLogLimit, kQuiet);
     log.Write("call: why");
     EXPECT_FALSE(std::filesystem::exists(folder.File("launcher.log")));
 }
@@ -160,7 +183,7 @@ TEST(DiagnosticLog, NeverWritesThroughAPlantedLink) {
     std::filesystem::create_symlink(victim, folder.File("launcher.log"));
     gtkplatform::CDiagnosticLog log(
         [&folder] { return gtkplatform::DecodeUtf8Lenient(folder.Path().string() + "/"); }, true,
-        gtkplatform::kDiagnosticLogLimit, kQuiet);
+        kDiagnosticLogLimit, kQuiet);
     log.Write("call: why");
     EXPECT_EQ(ReadBytes(victim), "keep");
 }

@@ -5,6 +5,8 @@
 # shutdown while the server is stuck. Downloads run with build/linux/xqfetch
 # and build/windows/xqfetch.exe under Wine; every case must end with its
 # defined result and leave no partial file and nothing outside its folder.
+# Packages are checked with the Linux signature block and, under Wine, with
+# Authenticode signatures of throwaway publishers (openssl, osslsigncode).
 #
 # The build folders are build/linux, build/linux-test and build/windows
 # unless TARVOLEN_LINUX_BUILD, TARVOLEN_LINUX_TEST_BUILD and
@@ -53,7 +55,7 @@ cat > "$work/routes.txt" <<ROUTES
 /loop-b status=302 location=/loop-a
 /to-ftp status=302 location=ftp://127.0.0.1/three.txt
 /to-file status=302 location=file:///etc/passwd
-/stuck raw=${ok}Content-Length:%205000000%0D%0A%0D%0A size=30000 hold=600000
+/stuck raw=${ok}Content-Length:%201024000%0D%0A%0D%0A size=10240 hold=600000
 ROUTES
 start_devsite "$work" --files "$work/files" --routes "$work/routes.txt"
 site=$DEVSITE_URL
@@ -200,20 +202,44 @@ for platform in linux windows; do
 done
 
 echo "== Shutdown with a stuck server"
-# The body stops after a few pieces and the server holds the connection;
-# the idle limit is the default 60 s, so only the stop ends the transfer:
-# the worker stuck in its read is let go after the stop wait.
+# The body stops after its first 1 % (10240 bytes) and the server holds the
+# connection; the stop comes once that 1 % has been read, so the worker is
+# in a read that nothing ends but the idle limit, the default 60 s. It is let
+# go after the stop wait, and its partial file must go with it. With
+# --keep-on-failure the partial file stays, which shows there was one to
+# remove.
 for platform in linux windows; do
-  out=$work/$platform/stuck/out
-  mkdir -p "$out"
-  fetch "$platform" stuck "$out" --stop-after 1 "$site/stuck" @OUT@/stuck.bin
-  seconds=$(cat "$work/$platform/stuck/seconds")
-  if [ "$seconds" -le 10 ] && ! grep -q '^finished' "$work/$platform/stuck/output" &&
-     [ "$(tail -n1 "$work/$platform/stuck/output")" = "exit 1" ]; then
-    pass "faults $platform: a stop with a stuck server ends within 10 s"
+  for keep in yes no; do
+    name=stuck-keep-$keep
+    out=$work/$platform/$name/out
+    mkdir -p "$out"
+    keep_option=()
+    [ "$keep" = yes ] && keep_option=(--keep-on-failure)
+    fetch "$platform" "$name" "$out" --stop-at-percent 1 "${keep_option[@]}" "$site/stuck" \
+      @OUT@/stuck.bin
+    seconds=$(cat "$work/$platform/$name/seconds")
+    if [ "$seconds" -le 10 ] && ! grep -q '^finished' "$work/$platform/$name/output" &&
+       [ "$(tail -n1 "$work/$platform/$name/output")" = "exit 1" ]; then
+      pass "faults $platform: a stop with a stuck server ends within 10 s ($name)"
+    else
+      cat "$work/$platform/$name/output"
+      fail "faults $platform: a stop with a stuck server ends within 10 s ($name)" "took ${seconds} s"
+    fi
+    # The case is only a case of a let-go worker when shutdown said so.
+    expect "faults $platform: the stuck worker was let go ($name)" \
+      grep -q '^stopping a download worker: .* was let go' "$work/$platform/$name/err"
+  done
+  if [ -s "$work/$platform/stuck-keep-yes/out/stuck.bin" ]; then
+    pass "faults $platform: a worker let go at a stop keeps its partial file when asked"
   else
-    cat "$work/$platform/stuck/output"
-    fail "faults $platform: a stop with a stuck server ends within 10 s" "took ${seconds} s"
+    ls -l "$work/$platform/stuck-keep-yes/out"
+    fail "faults $platform: a worker let go at a stop keeps its partial file when asked"
+  fi
+  if empty_folder "$work/$platform/stuck-keep-no/out"; then
+    pass "faults $platform: a worker let go at a stop leaves no partial file"
+  else
+    ls -l "$work/$platform/stuck-keep-no/out"
+    fail "faults $platform: a worker let go at a stop leaves no partial file"
   fi
 done
 
@@ -263,7 +289,68 @@ for package in cut-by-one-byte cut-in-half block-cut-off one-byte-changed-in-pro
     pass "faults linux: package $package is refused"
   fi
 done
-note "faults windows: packages skipped (Authenticode through WinVerifyTrust needs a trusted certificate in the prefix)"
+
+echo "== Damaged packages (Windows)"
+# Two throwaway publishers of this run, both trusted by the prefix as a
+# player's Windows trusts a real publisher's issuer, so that only the
+# comparison with the launcher's own publisher refuses the second. The
+# checker verifies as the launcher does, against its own signer: signed by
+# the first publisher it is that publisher's launcher; unsigned, it is a
+# launcher that accepts no package.
+winpackages=$work/packages-windows
+mkdir -p "$winpackages"
+for publisher in publisher other; do
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen Fault Test $publisher" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$winpackages/$publisher.key" \
+    -out "$winpackages/$publisher.crt" > /dev/null 2>&1
+  openssl x509 -in "$winpackages/$publisher.crt" -outform DER -out "$winpackages/$publisher.der"
+  "$WINE_LOADER" "$windows_build/tests/trust_root.exe" "$(wine_path "$winpackages/$publisher.der")"
+done
+authenticode() {
+  osslsigncode sign -certs "$winpackages/$1.crt" -key "$winpackages/$1.key" -h sha256 \
+    -in "$2" -out "$3" > /dev/null
+}
+authenticode publisher "$windows_build/tests/package_check.exe" "$winpackages/check-signed.exe"
+cp "$windows_build/tests/package_check.exe" "$winpackages/check-unsigned.exe"
+cp "$windows_build/tests/idle_wait.exe" "$winpackages/program"
+authenticode publisher "$winpackages/program" "$winpackages/signed"
+size=$(stat -c %s "$winpackages/signed")
+head -c $((size - 1)) "$winpackages/signed" > "$winpackages/cut-by-one-byte"
+head -c $((size / 2)) "$winpackages/signed" > "$winpackages/cut-in-half"
+for where in program:2000 signature:$((size - 100)); do
+  cp "$winpackages/signed" "$winpackages/one-byte-changed-in-${where%%:*}"
+  flip "$winpackages/one-byte-changed-in-${where%%:*}" "${where#*:}"
+done
+authenticode other "$winpackages/program" "$winpackages/another-publisher"
+cp "$winpackages/program" "$winpackages/unsigned"
+cp "$winpackages/signed" "$winpackages/control"
+# checked CHECKER PACKAGE: the checker's verdict; why it refused, if it did,
+# is in PACKAGE.why.
+checked() {
+  "$WINE_LOADER" "$winpackages/check-$1.exe" "$(wine_path "$winpackages/$2")" \
+    2> "$winpackages/$2.why" > /dev/null
+}
+# refused_with_reason CHECKER PACKAGE NAME: refused, unchanged, and said why on
+# the diagnostic channel.
+refused_with_reason() {
+  local name="faults windows: $3" before
+  before=$(sha256sum < "$winpackages/$2")
+  if checked "$1" "$2"; then
+    fail "$name" "it was accepted"
+  elif [ "$(sha256sum < "$winpackages/$2")" != "$before" ]; then
+    fail "$name" "the refused file was changed"
+  elif ! grep -q "^verifying the package .*$2: " "$winpackages/$2.why"; then
+    fail "$name" "no reason was given: $(tr -d '\r' < "$winpackages/$2.why")"
+  else
+    pass "$name"
+  fi
+}
+expect "faults windows: the publisher's package is accepted" checked signed control
+for package in cut-by-one-byte cut-in-half one-byte-changed-in-program \
+               one-byte-changed-in-signature another-publisher unsigned; do
+  refused_with_reason signed "$package" "package $package is refused"
+done
+refused_with_reason unsigned control "a launcher without a signature accepts no package"
 
 echo "== Two writers of one settings file"
 # writers PLATFORM ROUNDS KEYS: two probes write KEYS keys each into one file

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "base/guid_text.h"
 #include "base/thread_registry.h"
@@ -277,6 +279,161 @@ TEST(HttpDownloader, TheServicesOwnerLivesAsLongAsALetGoWorker) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_TRUE(watch.expired()) << "kept after the last worker ended";
+}
+
+// Steps of the scripted client that block, as a network call that ignores
+// the stop does, until the test releases them: the n-th "send" or "read"
+// over all requests.
+class BlockedSteps {
+public:
+    BlockedSteps(FakeHttpClient& http, std::set<std::pair<std::string, int>> blocked)
+        : m_blocked(std::move(blocked)) {
+        http.beforeStep = [this](const std::string& step) {
+            std::unique_lock<std::mutex> guard(m_lock);
+            const int count = ++m_counts[step];
+            if (m_blocked.count({step, count}) == 0) {
+                return;
+            }
+            ++m_waiting;
+            m_changed.notify_all();
+            m_changed.wait(guard, [this] { return m_released; });
+        };
+    }
+
+    bool WaitForBlocked(int count) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, 5s, [&] { return m_waiting == count; });
+    }
+
+    void Release() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::set<std::pair<std::string, int>> m_blocked;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::map<std::string, int> m_counts;
+    int m_waiting = 0;
+    bool m_released = false;
+};
+
+// A worker that shutdown lets go while it is blocked in the network may
+// never come back to remove its partial file, so shutdown removes it: the
+// file of the attempt in progress and the one an earlier attempt left, but
+// never a file that was asked to be kept, and never a finished download.
+TEST(HttpDownloader, AWorkerLetGoInABlockedCallLeavesNoPartialFile) {
+    struct Case {
+        const char* name;
+        std::uint32_t announced;  // the body's length header
+        std::size_t sent;         // bytes the server sends of it
+        std::int32_t retryCount;
+        std::int32_t deleteOnFailure;
+        std::pair<std::string, int> blocked;
+        std::size_t kept;  // bytes left in the file, npos: no file
+    };
+    constexpr std::size_t kNoFile = std::string::npos;
+    const Case cases[] = {
+        {"blocked in a read", 100000, 30000, 0, 1, {"read", 2}, kNoFile},
+        {"blocked in a read, kept on failure", 100000, 30000, 0, 0, {"read", 2}, 10240},
+        {"blocked in the next attempt", 100000, 10240, 1, 1, {"send", 2}, kNoFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform fake;
+        const std::wstring folder = NativePath(L"/downloads");
+        const std::wstring file = NativePath(L"/downloads/file.bin");
+        fake.files.folders.insert(folder);
+        fake.http.contentLength = c.announced;
+        fake.http.body = std::string(c.sent, 'x');
+        fake.http.pieceSize = 10240;
+        BlockedSteps steps(fake.http, {c.blocked});
+        auto guids = std::make_shared<CGuidText>(fake.guids);
+        const std::weak_ptr<CGuidText> watch = guids;
+        {
+            CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
+                                       CHttpDownloader::Timing{10000ms, 100ms});
+            guids.reset();
+            downloader.StartWorkers();
+            CDownloadTask task;
+            task.url = L"http://example.test/file.bin";
+            task.destination = file;
+            task.retryCount = c.retryCount;
+            task.deleteOnFailure = c.deleteOnFailure;
+            downloader.AddTask(task);
+            ASSERT_TRUE(steps.WaitForBlocked(1));
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(fake.files.lock);
+            const auto found = fake.files.files.find(file);
+            EXPECT_EQ(found == fake.files.files.end() ? kNoFile : found->second.size(), c.kept)
+                << "right after the shutdown";
+        }
+        // The worker comes back later, sees the stop and leaves the path
+        // alone: it was removed for it, or is to be kept.
+        steps.Release();
+        for (int i = 0; i < 500 && !watch.expired(); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(watch.expired()) << "the worker never ended";
+        std::lock_guard<std::recursive_mutex> guard(fake.files.lock);
+        EXPECT_EQ(fake.files.files.count(file), c.kept == kNoFile ? 0u : 1u);
+        EXPECT_EQ(fake.files.removed.size(), c.kept == kNoFile ? 1u : 0u)
+            << "removed once, by the shutdown";
+    }
+}
+
+// A download that finished is no partial file: a later let-go of its worker,
+// blocked in its next task, keeps it.
+TEST(HttpDownloader, ALetGoKeepsTheFileOfAFinishedDownload) {
+    FakePlatform fake;
+    fake.files.folders.insert(NativePath(L"/downloads"));
+    fake.http.body = "whole";
+    fake.http.contentLength = 5;
+    // The first and third requests block: the first holds one worker, so the
+    // other runs the second and then the third.
+    BlockedSteps steps(fake.http, {{"send", 1}, {"send", 3}});
+    std::atomic<bool> finished{false};
+    auto guids = std::make_shared<CGuidText>(fake.guids);
+    const std::weak_ptr<CGuidText> watch = guids;
+    {
+        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
+                                   CHttpDownloader::Timing{10000ms, 100ms});
+        guids.reset();
+        downloader.StartWorkers();
+        CDownloadTask held;
+        held.url = L"http://example.test/held.bin";
+        held.destination = NativePath(L"/downloads/held.bin");
+        downloader.AddTask(held);
+        ASSERT_TRUE(steps.WaitForBlocked(1));
+        CDownloadTask done;
+        done.url = L"http://example.test/done.bin";
+        done.destination = NativePath(L"/downloads/done.bin");
+        done.callback = [](void* context, std::int32_t, std::int32_t event, std::int32_t result,
+                           std::intptr_t) {
+            if (event == DOWNLOAD_FINISHED && result == DOWNLOAD_OK) {
+                static_cast<std::atomic<bool>*>(context)->store(true);
+            }
+        };
+        done.callbackContext = &finished;
+        downloader.AddTask(done);
+        ASSERT_TRUE(WaitUntil(finished));
+        held.destination = NativePath(L"/downloads/next.bin");
+        downloader.AddTask(held);
+        ASSERT_TRUE(steps.WaitForBlocked(2));
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(fake.files.lock);
+        EXPECT_EQ(fake.files.files.count(NativePath(L"/downloads/done.bin")), 1u);
+        EXPECT_TRUE(fake.files.removed.empty());
+    }
+    steps.Release();
+    for (int i = 0; i < 500 && !watch.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(watch.expired()) << "a worker never ended";
 }
 
 TEST(DownloadWorkerLoop, TakesATaskWithinTheIdleWaitWhenNoWakeUpComes) {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "net/http_downloader.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: xqfetch [--idle-limit SECONDS] [--post DATA] [--retry N] [--name-from-url | "
     "--unique-name] "
-    "[--keep-on-failure] [--stop-after N] URL [DESTINATION]";
+    "[--keep-on-failure] [--stop-after N | --stop-at-percent N] URL [DESTINATION]";
 
 struct FetchState {
     const Console* console = nullptr;
@@ -22,7 +23,93 @@ struct FetchState {
     bool finished = false;
     std::int32_t result = 0;
     std::int32_t progressEvents = 0;
-    std::int32_t stopAfter = 0;  // 0: never
+    std::int32_t stopAfter = 0;       // 0: never
+    std::int32_t stopAtPercent = -1;  // -1: never
+    // Reads of the body begun so far, and how many had begun when the
+    // percent was reached: the stop waits for the read after that one.
+    std::int32_t readsBegun = 0;
+    std::int32_t readsAtPercent = -1;
+};
+
+// The HTTP client with every body read counted as it begins, so that a stop
+// can wait until the worker is inside its next read.
+class CountedRequest : public platform::IHttpRequest {
+public:
+    CountedRequest(std::unique_ptr<platform::IHttpRequest> inner, std::shared_ptr<FetchState> state)
+        : m_inner(std::move(inner)), m_state(std::move(state)) {}
+    bool AddHeader(const std::wstring& line) override { return m_inner->AddHeader(line); }
+    bool Send(const std::uint8_t* body, std::uint32_t length) override {
+        return m_inner->Send(body, length);
+    }
+    bool QueryStatusCode(std::uint32_t& status) override {
+        return m_inner->QueryStatusCode(status);
+    }
+    bool QueryContentLength(std::uint32_t& length) override {
+        return m_inner->QueryContentLength(length);
+    }
+    bool ReadPiece(std::uint8_t* buffer, std::uint32_t capacity,
+                   std::uint32_t& bytesRead) override {
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            ++m_state->readsBegun;
+            m_state->finishedSignal.notify_all();
+        }
+        return m_inner->ReadPiece(buffer, capacity, bytesRead);
+    }
+
+private:
+    std::unique_ptr<platform::IHttpRequest> m_inner;
+    std::shared_ptr<FetchState> m_state;
+};
+
+class CountedConnection : public platform::IHttpConnection {
+public:
+    CountedConnection(std::unique_ptr<platform::IHttpConnection> inner,
+                      std::shared_ptr<FetchState> state)
+        : m_inner(std::move(inner)), m_state(std::move(state)) {}
+    std::unique_ptr<platform::IHttpRequest> OpenRequest(const std::wstring& verb,
+                                                        const std::wstring& path) override {
+        auto request = m_inner->OpenRequest(verb, path);
+        return request ? std::make_unique<CountedRequest>(std::move(request), m_state) : nullptr;
+    }
+
+private:
+    std::unique_ptr<platform::IHttpConnection> m_inner;
+    std::shared_ptr<FetchState> m_state;
+};
+
+class CountedSession : public platform::IHttpSession {
+public:
+    CountedSession(std::unique_ptr<platform::IHttpSession> inner, std::shared_ptr<FetchState> state)
+        : m_inner(std::move(inner)), m_state(std::move(state)) {}
+    std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
+                                                       const std::wstring& userName,
+                                                       const std::wstring& password) override {
+        auto connection = m_inner->Connect(host, port, userName, password);
+        return connection ? std::make_unique<CountedConnection>(std::move(connection), m_state)
+                          : nullptr;
+    }
+
+private:
+    std::unique_ptr<platform::IHttpSession> m_inner;
+    std::shared_ptr<FetchState> m_state;
+};
+
+class CountedClient : public platform::IHttpClient {
+public:
+    CountedClient(platform::IHttpClient& inner, std::shared_ptr<FetchState> state)
+        : m_inner(inner), m_state(std::move(state)) {}
+    bool SplitUrl(const std::wstring& url, platform::HttpUrlParts& parts) override {
+        return m_inner.SplitUrl(url, parts);
+    }
+    std::unique_ptr<platform::IHttpSession> OpenSession(const std::wstring& agent) override {
+        auto session = m_inner.OpenSession(agent);
+        return session ? std::make_unique<CountedSession>(std::move(session), m_state) : nullptr;
+    }
+
+private:
+    platform::IHttpClient& m_inner;
+    std::shared_ptr<FetchState> m_state;
 };
 
 void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t result,
@@ -34,6 +121,9 @@ void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t resul
         state.console->printLine("progress " + std::to_string(value));
         std::lock_guard<std::mutex> guard(state.lock);
         ++state.progressEvents;
+        if (state.stopAtPercent >= 0 && value >= state.stopAtPercent && state.readsAtPercent < 0) {
+            state.readsAtPercent = state.readsBegun;
+        }
         state.finishedSignal.notify_all();
     } else if (event == DOWNLOAD_FINISHED) {
         const auto* task = reinterpret_cast<const CDownloadTask*>(value);
@@ -88,6 +178,7 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
         const Console& console) {
     CDownloadTask task;
     std::int32_t stopAfter = 0;
+    std::int32_t stopAtPercent = -1;
     std::vector<std::wstring> positional;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
@@ -105,6 +196,11 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
                 console.printError(kUsage);
                 return 2;
             }
+        } else if (argument == L"--stop-at-percent" && hasValue) {
+            if (!ParseCount(arguments[++i], stopAtPercent) || stopAtPercent > 100) {
+                console.printError(kUsage);
+                return 2;
+            }
         } else if (argument == L"--name-from-url") {
             task.nameFromUrl = 1;
         } else if (argument == L"--unique-name") {
@@ -118,7 +214,8 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
             positional.push_back(argument);
         }
     }
-    if (positional.empty() || positional.size() > 2 || (task.nameFromUrl && task.uniqueName)) {
+    if (positional.empty() || positional.size() > 2 || (task.nameFromUrl && task.uniqueName) ||
+        (stopAfter > 0 && stopAtPercent >= 0)) {
         console.printError(kUsage);
         return 2;
     }
@@ -127,13 +224,19 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
         task.destination = positional[1];
     }
 
-    FetchState state;
+    // Shared with the counting client, which a worker let go at the stop
+    // may still use after this returns.
+    auto shared = std::make_shared<FetchState>();
+    FetchState& state = *shared;
     state.console = &console;
     state.stopAfter = stopAfter;
+    state.stopAtPercent = stopAtPercent;
     task.callback = &OnEvent;
     task.callbackContext = &state;
+    auto counted = std::make_shared<CountedClient>(services.http, shared);
     {
-        CHttpDownloader downloader(services);
+        CHttpDownloader downloader(DownloadServices{*counted, services.files, services.guids},
+                                   counted);
         if (downloader.StartWorkers() == 0 || downloader.AddTask(task) == 0) {
             console.printError("xqfetch: the download service could not start");
             return 1;
@@ -141,6 +244,7 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
         std::unique_lock<std::mutex> guard(state.lock);
         state.finishedSignal.wait(guard, [&state] {
             return state.finished ||
+                   (state.readsAtPercent >= 0 && state.readsBegun > state.readsAtPercent) ||
                    (state.stopAfter > 0 && state.progressEvents >= state.stopAfter);
         });
         // Leaving the block stops the workers, after the worker has deleted

@@ -30,21 +30,27 @@ bool WriteAll(int descriptor, const std::string& text) {
     return true;
 }
 
-// Our own regular file only, appended to: never a link, FIFO or device
-// planted under the name.
-int OpenLog(const std::string& path) {
-    const int descriptor = ::open(
-        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return -1;
+class CPosixAppendFile : public IDiagnosticLogFiles::IAppendFile {
+public:
+    explicit CPosixAppendFile(int descriptor) : m_descriptor(descriptor) {}
+    ~CPosixAppendFile() override { ::close(m_descriptor); }
+    CPosixAppendFile(const CPosixAppendFile&) = delete;
+    CPosixAppendFile& operator=(const CPosixAppendFile&) = delete;
+
+    bool Size(std::uint64_t& size) override {
+        struct stat info {};
+        if (::fstat(m_descriptor, &info) != 0) {
+            return false;
+        }
+        size = static_cast<std::uint64_t>(info.st_size);
+        return true;
     }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
+
+    bool Append(const std::string& bytes) override { return WriteAll(m_descriptor, bytes); }
+
+private:
+    int m_descriptor;
+};
 
 std::string Stamp() {
     const std::time_t now = std::time(nullptr);
@@ -63,9 +69,36 @@ std::wstring ErrnoText(int error) {
                              std::to_string(error) + ")");
 }
 
+// Never a link, FIFO or device planted under the name, nor another user's
+// file.
+std::unique_ptr<IDiagnosticLogFiles::IAppendFile> CPosixDiagnosticLogFiles::OpenForAppend(
+    const std::wstring& path) {
+    const int descriptor =
+        ::open(EncodeUtf8(path).c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    auto file = std::make_unique<CPosixAppendFile>(descriptor);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        return nullptr;
+    }
+    return file;
+}
+
+bool CPosixDiagnosticLogFiles::MoveToOlder(const std::wstring& path, const std::wstring& older) {
+    const std::string olderPath = EncodeUtf8(older);
+    struct stat previous {};
+    if (::lstat(olderPath.c_str(), &previous) == 0 && !S_ISREG(previous.st_mode)) {
+        return false;
+    }
+    return ::rename(EncodeUtf8(path).c_str(), olderPath.c_str()) == 0;
+}
+
 CDiagnosticLog::CDiagnosticLog(std::function<std::wstring()> folder, bool toFile,
                                std::uint64_t limit, int echo)
-    : m_folder(std::move(folder)), m_toFile(toFile), m_limit(limit), m_echo(echo) {}
+    : m_file(m_files, std::move(folder), limit), m_toFile(toFile), m_echo(echo) {}
 
 bool CDiagnosticLog::StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
@@ -77,45 +110,8 @@ void CDiagnosticLog::Write(const std::string& line) {
         WriteAll(m_echo, text);
     }
     if (m_toFile) {
-        AppendToFile(Stamp() + text);
+        m_file.Append(Stamp() + text);
     }
-}
-
-void CDiagnosticLog::AppendToFile(const std::string& whole) {
-    // A single line longer than the whole log keeps its start.
-    const std::string text =
-        whole.size() > m_limit ? whole.substr(0, static_cast<std::size_t>(m_limit)) : whole;
-    if (m_path.empty()) {
-        const std::wstring folder = m_folder ? m_folder() : std::wstring();
-        if (folder.empty()) {
-            return;
-        }
-        m_path = EncodeUtf8(folder) + kDiagnosticLogName;
-    }
-    // Opened for each line, so a log another launcher has just moved away
-    // is not written to under its old name.
-    int descriptor = OpenLog(m_path);
-    if (descriptor < 0) {
-        return;
-    }
-    struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && info.st_size > 0 &&
-        static_cast<std::uint64_t>(info.st_size) + text.size() > m_limit) {
-        ::close(descriptor);
-        const std::string older = m_path + ".1";
-        // Only our own regular file is moved over the older log.
-        struct stat previous {};
-        if (::lstat(older.c_str(), &previous) == 0 && !S_ISREG(previous.st_mode)) {
-            return;
-        }
-        ::rename(m_path.c_str(), older.c_str());
-        descriptor = OpenLog(m_path);
-        if (descriptor < 0) {
-            return;
-        }
-    }
-    WriteAll(descriptor, text);
-    ::close(descriptor);
 }
 
 }  // namespace gtkplatform

@@ -1,22 +1,28 @@
 #pragma once
 // The diagnostic channel's sink on Linux: every line to standard error and,
 // when standard error is no terminal (started from a desktop, a service or a
-// test run), also to launcher.log in the data folder. The log stays under a
-// size limit: a line that would take it past moves it to launcher.log.1.
+// test run), also to launcher.log in the data folder, under the log file's
+// size limit (base/diagnostic_log_file.h).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "base/diagnostic_log_file.h"
 #include "base/diagnostics.h"
 
 namespace gtkplatform {
 
-inline constexpr char kDiagnosticLogName[] = "launcher.log";
-inline constexpr std::uint64_t kDiagnosticLogLimit = 1024 * 1024;
-
 // The system's text for an errno value, with the value.
 std::wstring ErrnoText(int error);
+
+// The log's files as POSIX sees them: our own regular files only, never
+// followed through a link.
+class CPosixDiagnosticLogFiles : public IDiagnosticLogFiles {
+public:
+    std::unique_ptr<IAppendFile> OpenForAppend(const std::wstring& path) override;
+    bool MoveToOlder(const std::wstring& path, const std::wstring& older) override;
+};
 
 class CDiagnosticLog : public IDiagnosticSink {
 public:
@@ -32,13 +38,10 @@ public:
     static bool StandardErrorIsTerminal();
 
 private:
-    void AppendToFile(const std::string& whole);
-
-    std::function<std::wstring()> m_folder;
+    CPosixDiagnosticLogFiles m_files;
+    CDiagnosticLogFile m_file;
     bool m_toFile;
-    std::uint64_t m_limit;
     int m_echo;
-    std::string m_path;
 };
 
 }  // namespace gtkplatform

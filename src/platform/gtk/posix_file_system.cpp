@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
 
+#include "base/diagnostics.h"
+#include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -14,7 +18,8 @@ namespace {
 
 class CPosixOutputFile : public platform::IOutputFile {
 public:
-    explicit CPosixOutputFile(int descriptor) : m_descriptor(descriptor) {}
+    CPosixOutputFile(int descriptor, std::wstring path)
+        : m_descriptor(descriptor), m_path(std::move(path)) {}
     ~CPosixOutputFile() override { ::close(m_descriptor); }
     CPosixOutputFile(const CPosixOutputFile&) = delete;
     CPosixOutputFile& operator=(const CPosixOutputFile&) = delete;
@@ -27,6 +32,8 @@ public:
                 continue;
             }
             if (count <= 0) {
+                Diagnose(L"writing " + m_path,
+                         count < 0 ? ErrnoText(errno) : std::wstring(L"nothing was written"));
                 return false;
             }
             written += static_cast<std::uint32_t>(count);
@@ -36,7 +43,12 @@ public:
 
 private:
     int m_descriptor;
+    std::wstring m_path;
 };
+
+void RefuseOutputFile(const std::wstring& path, const std::wstring& why) {
+    Diagnose(L"creating " + path, why);
+}
 
 }  // namespace
 
@@ -46,7 +58,14 @@ bool CPosixFileSystem::PathExists(const std::wstring& path) {
 }
 
 bool CPosixFileSystem::CreateFolder(const std::wstring& path) {
-    return ::mkdir(EncodeUtf8(path).c_str(), 0755) == 0;
+    if (::mkdir(EncodeUtf8(path).c_str(), 0755) == 0) {
+        return true;
+    }
+    // Folders are made level by level, the existing ones too.
+    if (errno != EEXIST) {
+        Diagnose(L"creating the folder " + path, ErrnoText(errno));
+    }
+    return false;
 }
 
 std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
@@ -62,22 +81,31 @@ std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
     const int descriptor = ::open(EncodeUtf8(path).c_str(),
                                   O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descriptor < 0) {
+        RefuseOutputFile(path, ErrnoText(errno));
         return nullptr;
     }
-    auto file = std::make_unique<CPosixOutputFile>(descriptor);
+    auto file = std::make_unique<CPosixOutputFile>(descriptor, path);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
+        RefuseOutputFile(path, ErrnoText(errno));
         return nullptr;
     }
     if (S_ISREG(info.st_mode)) {
-        if (info.st_uid != ::geteuid() || ::ftruncate(descriptor, 0) != 0) {
+        if (info.st_uid != ::geteuid()) {
+            RefuseOutputFile(path, L"the file there belongs to another user");
+            return nullptr;
+        }
+        if (::ftruncate(descriptor, 0) != 0) {
+            RefuseOutputFile(path, ErrnoText(errno));
             return nullptr;
         }
     } else if (!S_ISCHR(info.st_mode)) {
+        RefuseOutputFile(path, L"what is there is no regular file");
         return nullptr;
     }
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        RefuseOutputFile(path, ErrnoText(errno));
         return nullptr;
     }
     return file;
@@ -93,7 +121,11 @@ bool CPosixFileSystem::RemoveFile(const std::wstring& path) {
         info.st_uid != ::geteuid()) {
         return false;
     }
-    return ::unlink(name.c_str()) == 0;
+    if (::unlink(name.c_str()) != 0) {
+        Diagnose(L"deleting " + path, ErrnoText(errno));
+        return false;
+    }
+    return true;
 }
 
 bool CPosixFileSystem::CanWriteInFolder(const std::wstring& folder) {

@@ -4,10 +4,14 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "platform/win32/authenticode_signature.h"
+#include "platform/win32/system_error_text.h"
 
 namespace win32platform {
 
@@ -26,7 +30,9 @@ struct CertificateFreer {
 };
 using Certificate = std::unique_ptr<const CERT_CONTEXT, CertificateFreer>;
 
-bool TrustVerified(const std::wstring& path) {
+// WinVerifyTrust's answer for the file: ERROR_SUCCESS when its signature
+// holds and leads to a trusted root.
+LONG TrustStatus(const std::wstring& path) {
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof file;
     file.pcwszFilePath = path.c_str();
@@ -41,12 +47,12 @@ bool TrustVerified(const std::wstring& path) {
     const LONG status = WinVerifyTrust(nullptr, &policy, &data);
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(nullptr, &policy, &data);
-    return status == ERROR_SUCCESS;
+    return status;
 }
 
 // The certificate of the file's first signer, or none when it has no
-// embedded signature.
-Certificate SignerCertificate(const std::wstring& path) {
+// embedded signature (why then says what failed).
+Certificate SignerCertificate(const std::wstring& path, std::wstring& why) {
     HCERTSTORE rawStore = nullptr;
     HCRYPTMSG rawMessage = nullptr;
     DWORD encoding = 0, contentType = 0, formatType = 0;
@@ -54,24 +60,41 @@ Certificate SignerCertificate(const std::wstring& path) {
                           CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED, CERT_QUERY_FORMAT_FLAG_BINARY,
                           0, &encoding, &contentType, &formatType, &rawStore, &rawMessage,
                           nullptr)) {
+        why = L"no embedded signature was found: CryptQueryObject: " + LastErrorText();
         return nullptr;
     }
     std::unique_ptr<void, StoreCloser> store(rawStore);
     std::unique_ptr<void, MessageCloser> message(rawMessage);
     DWORD size = 0;
     if (!CryptMsgGetParam(rawMessage, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) || size == 0) {
+        why = L"the signature names no signer: CryptMsgGetParam: " + LastErrorText();
         return nullptr;
     }
     std::vector<BYTE> buffer(size);
     if (!CryptMsgGetParam(rawMessage, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
+        why = L"the signature names no signer: CryptMsgGetParam: " + LastErrorText();
         return nullptr;
     }
     const auto* signer = reinterpret_cast<const CMSG_SIGNER_INFO*>(buffer.data());
     CERT_INFO wanted{};
     wanted.Issuer = signer->Issuer;
     wanted.SerialNumber = signer->SerialNumber;
-    return Certificate(CertFindCertificateInStore(rawStore, X509_ASN_ENCODING | PKCS_7_ASN_ENCODING,
-                                                  0, CERT_FIND_SUBJECT_CERT, &wanted, nullptr));
+    Certificate certificate(CertFindCertificateInStore(rawStore,
+                                                       X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, 0,
+                                                       CERT_FIND_SUBJECT_CERT, &wanted, nullptr));
+    if (!certificate) {
+        why = L"the signer's certificate is not in the signature: CertFindCertificateInStore: " +
+              LastErrorText();
+    }
+    return certificate;
+}
+
+// The certificate's subject, for telling one publisher from another.
+std::wstring SubjectName(const CERT_CONTEXT* certificate) {
+    wchar_t name[256] = {};
+    CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name,
+                       static_cast<DWORD>(std::size(name)));
+    return name;
 }
 
 std::wstring RunningProgramPath() {
@@ -85,13 +108,34 @@ std::wstring RunningProgramPath() {
 }  // namespace
 
 bool CAuthenticodeSignature::VerifyPackage(const std::wstring& path) {
-    const Certificate own = SignerCertificate(RunningProgramPath());
-    if (!own || !TrustVerified(path)) {
+    const std::wstring where = L"verifying the package " + path;
+    std::wstring why;
+    const Certificate own = SignerCertificate(RunningProgramPath(), why);
+    if (!own) {
+        Diagnose(where,
+                 L"the running launcher carries no publisher signature, so no package is "
+                 L"accepted (" +
+                     why + L")");
         return false;
     }
-    const Certificate package = SignerCertificate(path);
-    return package && CertCompareCertificate(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING,
-                                             own->pCertInfo, package->pCertInfo) != FALSE;
+    const LONG status = TrustStatus(path);
+    if (status != ERROR_SUCCESS) {
+        Diagnose(where, L"WinVerifyTrust: " + StatusText(status));
+        return false;
+    }
+    const Certificate package = SignerCertificate(path, why);
+    if (!package) {
+        Diagnose(where, why);
+        return false;
+    }
+    if (!CertCompareCertificate(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, own->pCertInfo,
+                                package->pCertInfo)) {
+        Diagnose(where, L"signed by \"" + SubjectName(package.get()) +
+                            L"\", not by the launcher's publisher \"" + SubjectName(own.get()) +
+                            L"\"");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace win32platform

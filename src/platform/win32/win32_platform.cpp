@@ -1,7 +1,9 @@
 // The Windows platform of the process.
 
+#include "app/app_paths.h"
 #include "platform/platform.h"
 #include "platform/win32/authenticode_signature.h"
+#include "platform/win32/diagnostic_log.h"
 #include "platform/win32/gdi_graphics.h"
 #include "platform/win32/gdiplus_image_codec.h"
 #include "platform/win32/web_browser_factory.h"
@@ -27,6 +29,7 @@ struct TransferParts {
     win32platform::CWin32FileSystem files;
     win32platform::CWin32GuidSource guids;
     win32platform::CWinInetHttpClient http;
+    win32platform::CWin32SystemInfo system;
 };
 
 TransferParts& Transfer() {
@@ -34,11 +37,24 @@ TransferParts& Transfer() {
     return parts;
 }
 
+// The diagnostic channel's sink, installed before anything can report and,
+// like the transfer parts, never destroyed.
+void InstallDiagnostics() {
+    static win32platform::CDiagnosticLog& log = *new win32platform::CDiagnosticLog(
+        [] {
+            CAppPaths paths(Transfer().system, Transfer().files);
+            return paths.GetAppDataFolder();
+        },
+        !win32platform::CDiagnosticLog::StandardErrorIsConsole(), kDiagnosticLogLimit,
+        win32platform::CDiagnosticLog::StandardError());
+    InstallDiagnosticSink(&log);
+}
+
 struct WindowsPlatformParts {
     win32platform::CWin32WindowSystem windows;
     win32platform::CWin32ProfileStore profiles;
     win32platform::CWin32FileSystem& files = Transfer().files;
-    win32platform::CWin32SystemInfo system;
+    win32platform::CWin32SystemInfo& system = Transfer().system;
     win32platform::CWin32Clock clock;
     win32platform::CWin32Shell shell;
     win32platform::CWin32Resources resources;
@@ -59,6 +75,8 @@ struct WindowsPlatformParts {
 }  // namespace
 
 Platform& GetPlatform() {
+    static const bool diagnostics = (InstallDiagnostics(), true);
+    static_cast<void>(diagnostics);
     static WindowsPlatformParts parts;
     static Platform platform{parts.windows,
                              parts.profiles,

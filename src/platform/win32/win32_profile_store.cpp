@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_profile_store.h"
 
 namespace win32platform {
@@ -37,9 +40,17 @@ public:
         std::swprintf(name, std::size(name), L"Local\\TarvolenSettingsWrite-%016llx",
                       static_cast<unsigned long long>(hash));
         m_mutex = CreateMutexW(nullptr, FALSE, name);
-        if (m_mutex != nullptr) {
-            const DWORD waited = WaitForSingleObject(m_mutex, kWriteLockWait);
-            m_owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        if (m_mutex == nullptr) {
+            Diagnose(L"locking " + file + L" for a write",
+                     L"CreateMutexW: " + LastErrorText() + L"; written unguarded");
+            return;
+        }
+        const DWORD waited = WaitForSingleObject(m_mutex, kWriteLockWait);
+        m_owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        if (!m_owned) {
+            Diagnose(L"locking " + file + L" for a write", L"another writer held it for " +
+                                                               std::to_wstring(kWriteLockWait) +
+                                                               L" ms; written unguarded");
         }
     }
     ~CFileWriteLock() {
@@ -72,8 +83,11 @@ std::wstring CWin32ProfileStore::ReadString(const std::wstring& section, const s
 bool CWin32ProfileStore::WriteString(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& value, const std::wstring& file) {
     const CFileWriteLock lock(file);
-    return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str()) !=
-           FALSE;
+    if (!WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), file.c_str())) {
+        Diagnose(L"writing " + file, L"WritePrivateProfileStringW: " + LastErrorText());
+        return false;
+    }
+    return true;
 }
 
 int CWin32ProfileStore::ReadInt(const std::wstring& section, const std::wstring& key,

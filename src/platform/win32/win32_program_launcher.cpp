@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_program_launcher.h"
 
 namespace win32platform {
@@ -9,7 +11,11 @@ namespace win32platform {
 bool CWin32ProgramLauncher::OpenWithDefaultAction(const std::wstring& path) {
     const HINSTANCE result =
         ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    if (reinterpret_cast<INT_PTR>(result) <= 32) {
+        Diagnose(L"opening " + path, L"ShellExecuteW: " + LastErrorText());
+        return false;
+    }
+    return true;
 }
 
 bool CWin32ProgramLauncher::StartHidden(const std::wstring& path,
@@ -25,6 +31,7 @@ bool CWin32ProgramLauncher::StartHidden(const std::wstring& path,
                                         CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr,
                                         nullptr, &startup, &process);
     if (!started) {
+        Diagnose(L"starting " + path, L"CreateProcessW: " + LastErrorText());
         return false;
     }
     CloseHandle(process.hThread);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_handles.h"
 
 namespace win32platform {
@@ -34,7 +36,16 @@ private:
 std::unique_ptr<platform::IRegistryKey> CWin32Registry::OpenLocalMachineKey(
     const std::wstring& path, std::uint32_t access) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key) != ERROR_SUCCESS) {
+    const LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key);
+    if (result != ERROR_SUCCESS) {
+        // Most keys looked for belong to software that is not installed, and
+        // a path written with a leading backslash never opens (161); any
+        // other failure (access denied, say) hides a key that may be there.
+        if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND &&
+            result != ERROR_BAD_PATHNAME) {
+            Diagnose(L"opening the registry key HKEY_LOCAL_MACHINE\\" + path,
+                     L"RegOpenKeyExW: " + SystemErrorText(static_cast<DWORD>(result)));
+        }
         return nullptr;
     }
     return std::make_unique<CWin32RegistryKey>(key);

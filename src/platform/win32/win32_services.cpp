@@ -1,10 +1,13 @@
 #include <windows.h>
 
-#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <utility>
+
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_services.h"
 
 namespace win32platform {
@@ -51,41 +54,72 @@ bool CWin32FileSystem::PathExists(const std::wstring& path) {
 }
 
 bool CWin32FileSystem::CreateFolder(const std::wstring& path) {
-    return CreateDirectoryW(path.c_str(), nullptr) != FALSE;
+    if (CreateDirectoryW(path.c_str(), nullptr)) {
+        return true;
+    }
+    // Folders are made level by level, the existing ones too.
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) {
+        Diagnose(L"creating the folder " + path, L"CreateDirectoryW: " + SystemErrorText(error));
+    }
+    return false;
 }
 
 namespace {
 
 class CWin32OutputFile : public platform::IOutputFile {
 public:
-    explicit CWin32OutputFile(HANDLE file) : m_file(file) {}
+    CWin32OutputFile(HANDLE file, std::wstring path) : m_file(file), m_path(std::move(path)) {}
     ~CWin32OutputFile() override { CloseHandle(m_file); }
     CWin32OutputFile(const CWin32OutputFile&) = delete;
     CWin32OutputFile& operator=(const CWin32OutputFile&) = delete;
 
     bool Write(const std::uint8_t* bytes, std::uint32_t length) override {
         DWORD written = 0;
-        return WriteFile(m_file, bytes, length, &written, nullptr) != FALSE && written == length;
+        if (!WriteFile(m_file, bytes, length, &written, nullptr)) {
+            Diagnose(L"writing " + m_path, L"WriteFile: " + LastErrorText());
+            return false;
+        }
+        if (written != length) {
+            Diagnose(L"writing " + m_path, L"WriteFile wrote " + std::to_wstring(written) +
+                                               L" of " + std::to_wstring(length) + L" bytes");
+            return false;
+        }
+        return true;
     }
 
 private:
     HANDLE m_file;
+    std::wstring m_path;
 };
 
 }  // namespace
 
 std::unique_ptr<platform::IOutputFile> CWin32FileSystem::CreateOutputFile(
     const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                    CREATE_ALWAYS, 0, nullptr);
+    // Shared for deletion, so that shutdown can remove the file of a worker
+    // it lets go while that worker still holds it open.
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        Diagnose(L"creating " + path, L"CreateFileW: " + LastErrorText());
         return nullptr;
     }
-    return std::make_unique<CWin32OutputFile>(file);
+    return std::make_unique<CWin32OutputFile>(file, path);
 }
 
 bool CWin32FileSystem::RemoveFile(const std::wstring& path) {
-    return DeleteFileW(path.c_str()) != FALSE;
+    if (DeleteFileW(path.c_str())) {
+        return true;
+    }
+    // A file that is not there is the usual case: failed downloads delete
+    // their destination whether or not it was made.
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        Diagnose(L"deleting " + path, L"DeleteFileW: " + SystemErrorText(error));
+    }
+    return false;
 }
 
 // Folder permissions are lists of access rules, so the one sure answer is a

@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <shldisp.h>
 
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_shell.h"
 
 namespace win32platform {
@@ -27,7 +29,11 @@ void CWin32Shell::OpenUrlInBrowser(const std::wstring& url) {
         ShellExecuteW(nullptr, L"open", L"iexplore", argument.c_str(), nullptr, SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
         GetLastError();
-        ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+        const HINSTANCE fallback =
+            ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+        if (reinterpret_cast<INT_PTR>(fallback) <= 32) {
+            Diagnose(L"opening " + url + L" in the browser", L"ShellExecuteW: " + LastErrorText());
+        }
     }
 }
 
@@ -39,6 +45,9 @@ bool CWin32Shell::ToggleDesktop() {
         CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
         IID_IShellDispatch4, reinterpret_cast<void**>(&shell));
     const bool toggled = SUCCEEDED(created) && shell != nullptr;
+    if (!toggled) {
+        Diagnose(L"toggling the desktop", L"CoCreateInstance(Shell): " + StatusText(created));
+    }
     if (toggled) {
         shell->ToggleDesktop();
         shell->Release();

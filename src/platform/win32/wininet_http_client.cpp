@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/wininet_http_client.h"
 
 namespace win32platform {
@@ -136,14 +138,16 @@ struct CSendCall {
     std::condition_variable doneSignal;
     bool done = false;
     bool sent = false;
+    DWORD error = 0;
     std::vector<std::uint8_t> body;
 };
 
 // Sends and waits for the head of the answer until the deadline. On time-out
 // the request handle is closed, which makes Windows cancel the call; Wine
 // finishes it on the call's thread, which touches nothing else afterwards.
+// A failed call sets why; a time-out leaves it empty.
 bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
-               std::chrono::steady_clock::time_point deadline) {
+               std::chrono::steady_clock::time_point deadline, std::wstring& why) {
     auto call = std::make_shared<CSendCall>();
     call->body = body;
     const HINTERNET handle = request.Get();
@@ -151,9 +155,11 @@ bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
         const BOOL sent =
             HttpSendRequestW(handle, nullptr, 0, call->body.empty() ? nullptr : call->body.data(),
                              static_cast<DWORD>(call->body.size()));
+        const DWORD error = sent ? 0 : GetLastError();
         std::lock_guard<std::mutex> guard(call->lock);
         call->done = true;
         call->sent = sent != FALSE;
+        call->error = error;
         call->doneSignal.notify_all();
     }).detach();
     std::unique_lock<std::mutex> guard(call->lock);
@@ -161,6 +167,9 @@ bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
         guard.unlock();
         request.Reset();
         return false;
+    }
+    if (!call->sent) {
+        why = L"HttpSendRequestW: " + SystemErrorText(call->error);
     }
     return call->sent;
 }
@@ -189,6 +198,7 @@ public:
 
     bool AddHeader(const std::wstring& line) override {
         if (!AddHeaderTo(m_handle.Get(), line)) {
+            Report(L"HttpAddRequestHeadersW: " + LastErrorText());
             return false;
         }
         m_headerLines.push_back(line);
@@ -203,7 +213,11 @@ public:
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeout);
         for (int hop = 0;; ++hop) {
-            if (!SendUntil(m_handle, m_body, deadline)) {
+            std::wstring why;
+            if (!SendUntil(m_handle, m_body, deadline, why)) {
+                Report(!why.empty() ? why
+                                    : L"the answer's head was not complete within " +
+                                          std::to_wstring(m_timeout) + L" ms");
                 return false;
             }
             std::uint32_t status = 0;
@@ -216,7 +230,12 @@ public:
             if (locations.empty() || locations.front().empty()) {
                 return true;
             }
-            if (hop == CWinInetHttpClient::kMaxRedirects || !Redirect(locations.front(), status)) {
+            if (hop == CWinInetHttpClient::kMaxRedirects) {
+                Report(L"gave up after " + std::to_wstring(CWinInetHttpClient::kMaxRedirects) +
+                       L" redirects");
+                return false;
+            }
+            if (!Redirect(locations.front(), status)) {
                 return false;
             }
         }
@@ -244,10 +263,19 @@ public:
         DWORD read = 0;
         const BOOL ok = InternetReadFile(m_handle.Get(), buffer, capacity, &read);
         bytesRead = ok ? read : 0;
+        if (!ok) {
+            Report(L"InternetReadFile: " + LastErrorText());
+        }
         return ok != FALSE;
     }
 
 private:
+    // Why this request failed, with the address it went to (credentials
+    // are never part of it).
+    void Report(const std::wstring& why) const {
+        Diagnose(L"HTTP " + m_verb + L" " + m_address, why);
+    }
+
     static bool AddHeaderTo(HINTERNET request, const std::wstring& line) {
         return HttpAddRequestHeadersW(request, line.c_str(), static_cast<DWORD>(line.size()),
                                       HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE) != FALSE;
@@ -259,6 +287,7 @@ private:
         wchar_t next[INTERNET_MAX_URL_LENGTH + 1] = {};
         DWORD nextLength = static_cast<DWORD>(std::size(next));
         if (!InternetCombineUrlW(m_address.c_str(), location.c_str(), next, &nextLength, 0)) {
+            Report(L"redirect to an address that cannot be used: " + location);
             return false;
         }
         wchar_t host[platform::kMaxUrlHostLength + 1] = {};
@@ -272,6 +301,7 @@ private:
         if (!InternetCrackUrlW(next, nextLength, 0, &parts) ||
             (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) ||
             host[0] == L'\0') {
+            Report(L"redirect to an address that cannot be used: " + std::wstring(next));
             return false;
         }
         if (status != 307 && m_verb != L"GET" && m_verb != L"HEAD") {
@@ -281,23 +311,26 @@ private:
         }
         // The old request goes before its connection.
         m_handle.Reset();
+        m_address = next;
         m_connection.Reset(InternetConnectW(m_session, host, parts.nPort, nullptr, nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0));
         if (m_connection.Get() == nullptr || !SetTimeouts(m_connection.Get(), m_timeout)) {
+            Report(L"InternetConnectW: " + LastErrorText());
             return false;
         }
         const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
         m_handle.Reset(HttpOpenRequestW(m_connection.Get(), m_verb.c_str(), path, nullptr, nullptr,
                                         nullptr, kRequestFlags | secure, 0));
         if (m_handle.Get() == nullptr || !SetTimeouts(m_handle.Get(), m_timeout)) {
+            Report(L"HttpOpenRequestW: " + LastErrorText());
             return false;
         }
         for (const std::wstring& line : m_headerLines) {
             if (!AddHeaderTo(m_handle.Get(), line)) {
+                Report(L"HttpAddRequestHeadersW: " + LastErrorText());
                 return false;
             }
         }
-        m_address = next;
         return true;
     }
 
@@ -323,15 +356,19 @@ public:
         // A fragment belongs to the client and cannot stand on a request
         // line; WinINet would send it.
         const std::wstring path = fullPath.substr(0, fullPath.find(L'#'));
+        const std::wstring rooted = path.empty() || path.front() != L'/' ? L"/" + path : path;
         const HINTERNET request = HttpOpenRequestW(m_handle.Get(), verb.c_str(), path.c_str(),
                                                    nullptr, nullptr, nullptr, kRequestFlags, 0);
         if (request == nullptr) {
+            Diagnose(L"HTTP " + verb + L" " + m_origin + rooted,
+                     L"HttpOpenRequestW: " + LastErrorText());
             return nullptr;
         }
-        const std::wstring rooted = path.empty() || path.front() != L'/' ? L"/" + path : path;
         auto owner = std::make_unique<CWinInetRequest>(m_session, m_timeout, request, verb,
                                                        m_origin + rooted);
         if (!SetTimeouts(request, m_timeout)) {
+            Diagnose(L"HTTP " + verb + L" " + m_origin + rooted,
+                     L"the time-outs could not be set: " + LastErrorText());
             return nullptr;
         }
         return owner;
@@ -351,18 +388,21 @@ public:
     std::unique_ptr<platform::IHttpConnection> Connect(const std::wstring& host, std::uint16_t port,
                                                        const std::wstring& userName,
                                                        const std::wstring& password) override {
+        // Plain HTTP whatever the address's scheme was: redirects are
+        // resolved against this.
+        const std::wstring origin = L"http://" + AddressHost(host) + L":" + std::to_wstring(port);
         const HINTERNET connection =
             InternetConnectW(m_handle.Get(), host.c_str(), port, userName.c_str(), password.c_str(),
                              INTERNET_SERVICE_HTTP, 0, 0);
         if (connection == nullptr) {
+            Diagnose(L"HTTP connection to " + origin, L"InternetConnectW: " + LastErrorText());
             return nullptr;
         }
-        // Plain HTTP whatever the address's scheme was: redirects are
-        // resolved against this.
-        auto owner = std::make_unique<CWinInetConnection>(
-            m_handle.Get(), m_timeout, connection,
-            L"http://" + AddressHost(host) + L":" + std::to_wstring(port));
+        auto owner =
+            std::make_unique<CWinInetConnection>(m_handle.Get(), m_timeout, connection, origin);
         if (!SetTimeouts(connection, m_timeout)) {
+            Diagnose(L"HTTP connection to " + origin,
+                     L"the time-outs could not be set: " + LastErrorText());
             return nullptr;
         }
         return owner;
@@ -407,10 +447,13 @@ bool CWinInetHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlPart
 std::unique_ptr<platform::IHttpSession> CWinInetHttpClient::OpenSession(const std::wstring& agent) {
     const HINTERNET session = InternetOpenW(agent.c_str(), 0, nullptr, nullptr, 0);
     if (session == nullptr) {
+        Diagnose(L"opening a WinINet session", L"InternetOpenW: " + LastErrorText());
         return nullptr;
     }
     auto owner = std::make_unique<CWinInetSession>(session, m_timeoutMilliseconds);
     if (!SetTimeouts(session, m_timeoutMilliseconds)) {
+        Diagnose(L"opening a WinINet session",
+                 L"the time-outs could not be set: " + LastErrorText());
         return nullptr;
     }
     return owner;
