@@ -9,26 +9,12 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/gtk/file_bytes.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
 
 namespace {
-
-bool WriteAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
 
 class CPosixAppendFile : public IDiagnosticLogFiles::IAppendFile {
 public:
@@ -46,7 +32,7 @@ public:
         return true;
     }
 
-    bool Append(const std::string& bytes) override { return WriteAll(m_descriptor, bytes); }
+    bool Append(const std::string& bytes) override { return WriteAllBytes(m_descriptor, bytes); }
 
 private:
     int m_descriptor;
@@ -107,7 +93,7 @@ bool CDiagnosticLog::StandardErrorIsTerminal() {
 void CDiagnosticLog::Write(const std::string& line) {
     const std::string text = line + "\n";
     if (m_echo >= 0) {
-        WriteAll(m_echo, text);
+        WriteAllBytes(m_echo, text);
     }
     if (m_toFile) {
         m_file.Append(Stamp() + text);

@@ -69,4 +69,23 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     return ReadRegularFile(path, bytes) == FileReadResult::Done;
 }
 
+bool WriteAllBytes(int descriptor, const void* bytes, std::size_t length, long long offset) {
+    const char* data = static_cast<const char*>(bytes);
+    std::size_t written = 0;
+    while (written < length) {
+        const ssize_t count =
+            offset < 0 ? ::write(descriptor, data + written, length - written)
+                       : ::pwrite(descriptor, data + written, length - written,
+                                  static_cast<off_t>(offset + static_cast<long long>(written)));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
 }  // namespace gtkplatform

@@ -1,5 +1,6 @@
 #pragma once
-// A whole file's bytes, read only from regular files.
+// A whole file's bytes, read only from regular files, and writes that carry
+// on after short and interrupted writes.
 
 #include <cstddef>
 #include <limits>
@@ -27,5 +28,12 @@ bool ReadRegularDescriptor(int descriptor, std::string& bytes, std::size_t maxLe
 
 // False when the file cannot be read as above.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Writes all the bytes at the descriptor's position, or from the offset
+// when one is given (pwrite); false on the first failed write.
+bool WriteAllBytes(int descriptor, const void* bytes, std::size_t length, long long offset = -1);
+inline bool WriteAllBytes(int descriptor, const std::string& bytes, long long offset = -1) {
+    return WriteAllBytes(descriptor, bytes.data(), bytes.size(), offset);
+}
 
 }  // namespace gtkplatform

@@ -70,22 +70,6 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAllAt(int descriptor, const std::string& bytes, off_t offset) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::pwrite(descriptor, bytes.data() + written, bytes.size() - written,
-                                       offset + static_cast<off_t>(written));
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 enum class LockResult { Locked, TimedOut, Unsupported };
 
 LockResult LockWithin(int descriptor, int operation, std::chrono::milliseconds wait) {
@@ -306,7 +290,7 @@ std::optional<bool> ReplaceThroughTemporary(const std::string& target, const str
         removeNamed();
         return std::nullopt;
     }
-    if (!WriteAllAt(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
+    if (!WriteAllBytes(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0 ||
         (temporaryName.empty() && !NameTemporary(temporary.Get(), target, temporaryName)) ||
         ::rename(temporaryName.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -334,10 +318,10 @@ bool RewriteInPlace(const std::string& target, int descriptor, const struct stat
             return false;
         }
     }
-    if (!WriteAllAt(descriptor, bytes, 0)) {
+    if (!WriteAllBytes(descriptor, bytes, 0)) {
         ReportRefused(target, L"rewriting in place failed: " + ErrnoText(errno));
         // Not expected once the room is reserved: put the old bytes back.
-        WriteAllAt(descriptor, old, 0);
+        WriteAllBytes(descriptor, old, 0);
         ::ftruncate(descriptor, info.st_size);
         return false;
     }

@@ -16,6 +16,7 @@
 
 #include "base/diagnostics.h"
 #include "platform/gtk/diagnostic_log.h"
+#include "platform/gtk/file_bytes.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -66,21 +67,6 @@ bool MakeFolders(const std::string& folder) {
     return true;
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 // The file's new content under a temporary name in its folder, renamed over
 // it once it is complete on disk.
 bool ReplaceFile(const std::string& folder, const std::string& path, const std::string& content) {
@@ -93,7 +79,7 @@ bool ReplaceFile(const std::string& folder, const std::string& path, const std::
         return false;
     }
     temporary = name.data();
-    bool done = WriteAll(file.Get(), content) && ::fchmod(file.Get(), 0644) == 0 &&
+    bool done = WriteAllBytes(file.Get(), content) && ::fchmod(file.Get(), 0644) == 0 &&
                 ::fsync(file.Get()) == 0;
     int error = errno;
     done = file.Close() && done;
