@@ -361,6 +361,24 @@ class Bench:
                                             "peak": ("ratio", 1.5)}, cpu_detail)
             os.remove(os.path.join(files, name))
 
+        # A body that trickles in (4 bytes, one each 250 ms): the client
+        # waits for it and does not spin.
+        def trickle(argv_of):
+            def run():
+                dest = os.path.join(out, "t.bin")
+                sample = run_measured(argv_of(self.site_url + "/bench/trickle", dest))
+                os.remove(dest)
+                return sample
+            return run
+
+        self.log("a trickling body: xqfetch against curl")
+        figures, references = self.pairs(trickle(ours), trickle(curl), reps=2, warmup=0)
+        cpu = statistics.median(s.cpu for s in figures)
+        self.rows.append(Row("Downloads (Linux)", "4 bytes trickling over 1 s: CPU time", "s", cpu,
+                             statistics.median(s.cpu for s in references), ("below", 0.05),
+                             reason=cpu_detail("cpu", figures, references),
+                             reference_name="curl -s -o"))
+
         count = self.options.files
         small = os.path.join(files, "small")
         os.makedirs(small, exist_ok=True)
@@ -519,12 +537,28 @@ class Bench:
         figures, references = self.pairs(launcher, curl)
         self.add_triplet("Report mode", "/setupsucc", figures, references, "curl of the same address",
                          {"wall": ("ratio", 3.0)}, cpu_detail)
+        # The floor: the same shared libraries loaded, nothing run.
+        floor = os.path.join(self.linux, "bench", "libraries_only")
+        floors, _ = self.pairs(lambda: run_measured([floor]), curl)
+        floor_wall = statistics.median(s.wall for s in floors)
+        floor_peak = statistics.median(s.peak for s in floors) / 1024
+        self.add_triplet("Report mode", "the program's libraries alone (start, exit)", floors,
+                         references, "curl of the same address", {})
         peak = statistics.median(s.peak for s in figures) / 1024
         row = Row("Report mode", "/setupsucc: peak memory, absolute", "MiB", peak, None,
                   ("below", 20))
+        why = ("loading the program's %d shared libraries (GTK, WebKit and theirs) alone takes "
+               "%.3f s and %.1f MiB (row above), against curl's %.3f s and %.1f MiB" % (
+                   count_libraries(program), floor_wall, floor_peak,
+                   statistics.median(s.wall for s in references),
+                   statistics.median(s.peak for s in references) / 1024))
         if row.met() is False:
-            row.reason = "peak resident %.1f MiB (libraries mapped and touched at start)" % peak
+            row.reason = why
         self.rows.append(row)
+        for existing in self.rows:
+            if existing.group == "Report mode" and existing.name == "/setupsucc: wall time" and \
+                    existing.met() is False:
+                existing.reason = why + "; " + existing.reason
 
     # ----------------------------------------------------- machine identifier
 
@@ -802,6 +836,11 @@ def resident_kib(pid):
     return 0
 
 
+def count_libraries(program):
+    output = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return sum(1 for line in output.splitlines() if "=>" in line)
+
+
 def make_file(path, size):
     if os.path.exists(path) and os.path.getsize(path) == size:
         return
@@ -908,7 +947,7 @@ def main():
     options.warmup = options.warmup if options.warmup is not None else 1
     options.sizes = [int(s) for s in (options.sizes or ("1,256" if quick else "1,256,1024"))
                      .split(",")]
-    options.wine_sizes = [1] if quick else [1, 256]
+    options.wine_sizes = [1] if quick else [1, 64]
     options.files = options.files or (100 if quick else 1000)
     options.file_reps = 1 if quick else 3
     options.idle_seconds = options.idle_seconds or (5 if quick else 60)

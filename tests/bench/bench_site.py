@@ -7,8 +7,8 @@ monotonic clock.
     bench_site.py PORT ROOT LOG
 
 Routes: /controller/client.php (the login page; its load event asks for
-/bench/loaded), /controller/istat.controller.php ("1"), /ping, and the files
-under ROOT by their path. Log lines: "SECONDS PATH".
+/bench/loaded), /controller/istat.controller.php ("1"), /ping, /bench/trickle
+(4 bytes, one each 250 ms), and the files under ROOT by their path. Log lines: "SECONDS PATH".
 """
 import http.server
 import os
@@ -56,6 +56,15 @@ class Site(http.server.BaseHTTPRequestHandler):
             self.answer(b"1", "text/plain")
         elif path in ("/bench/loaded", "/ping"):
             self.answer(b"", "text/plain")
+        elif path == "/bench/trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", "4")
+            self.end_headers()
+            for byte in b"drip":
+                time.sleep(0.25)
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
         else:
             self.send_file(path)
 

@@ -21,7 +21,10 @@ struct FetchState {
     std::condition_variable finishedSignal;
     bool finished = false;
     std::int32_t result = 0;
+    // Only the worker touches these two.
     std::int32_t progressEvents = 0;
+    std::intptr_t lastPercent = -1;
+    bool stopReached = false;
     std::int32_t stopAfter = 0;  // 0: never
 };
 
@@ -30,11 +33,20 @@ void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t resul
     auto& state = *static_cast<FetchState*>(context);
     if (event == DOWNLOAD_STARTED) {
         state.console->printLine("started");
+        state.lastPercent = -1;
     } else if (event == DOWNLOAD_PROGRESS) {
-        state.console->printLine("progress " + std::to_string(value));
-        std::lock_guard<std::mutex> guard(state.lock);
+        // A line when the percent changes, not for every piece of 10 KiB; and
+        // the main thread is woken only when it has something to do.
+        if (value != state.lastPercent) {
+            state.lastPercent = value;
+            state.console->printLine("progress " + std::to_string(value));
+        }
         ++state.progressEvents;
-        state.finishedSignal.notify_all();
+        if (state.stopAfter > 0 && state.progressEvents == state.stopAfter) {
+            std::lock_guard<std::mutex> guard(state.lock);
+            state.stopReached = true;
+            state.finishedSignal.notify_all();
+        }
     } else if (event == DOWNLOAD_FINISHED) {
         const auto* task = reinterpret_cast<const CDownloadTask*>(value);
         std::string line = "finished " + std::to_string(result);
@@ -139,10 +151,7 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
             return 1;
         }
         std::unique_lock<std::mutex> guard(state.lock);
-        state.finishedSignal.wait(guard, [&state] {
-            return state.finished ||
-                   (state.stopAfter > 0 && state.progressEvents >= state.stopAfter);
-        });
+        state.finishedSignal.wait(guard, [&state] { return state.finished || state.stopReached; });
         // Leaving the block stops the workers, after the worker has deleted
         // the file of a failed or stopped task.
     }

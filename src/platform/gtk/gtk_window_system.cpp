@@ -8,7 +8,6 @@
 
 #include <csignal>
 
-#include "platform/gtk/embedded_resources.h"
 #include "platform/gtk/gtk_input_translation.h"
 #include "platform/gtk/gtk_message_box.h"
 #include "platform/gtk/utf8.h"
@@ -16,25 +15,6 @@
 namespace gtkplatform {
 
 namespace {
-
-GdkPixbuf* LoadIconResource(int id) {
-    const EmbeddedResource* resource = FindEmbeddedResource(id, "ICON");
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    CObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader.Get(), resource->data, resource->size, nullptr) &&
-        gdk_pixbuf_loader_close(loader.Get(), nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.Get());
-        if (pixbuf != nullptr) {
-            g_object_ref(pixbuf);
-        }
-    } else {
-        gdk_pixbuf_loader_close(loader.Get(), nullptr);
-    }
-    return pixbuf;
-}
 
 // Special insert-after values of SetWindowPos besides HWND_TOP and
 // HWND_TOPMOST.
@@ -73,14 +53,10 @@ CGtkWindowSystem::~CGtkWindowSystem() {
 }
 
 void CGtkWindowSystem::InitializeUiThread() {
-    // Without a display the windows still exist as message targets; nothing
-    // is drawn, so the report modes run headless.
-    if (!m_toolkitReady) {
-        m_toolkitReady = gtk_init_check(nullptr, nullptr);
-        if (m_toolkitReady) {
-            gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
-        }
-    }
+    // GTK itself starts later, when something needs the screen (see
+    // EnsureToolkit); until then, and without a display, the windows exist as
+    // message targets only.
+    m_toolkitWanted = true;
 }
 
 void CGtkWindowSystem::UninitializeUiThread() {
@@ -100,7 +76,7 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
     }
     m_classes[info.className] = info;
     if (m_toolkitReady && !m_classIcon) {
-        m_classIcon.Reset(LoadIconResource(info.iconResourceId));
+        m_classIcon.Reset(LoadClassIcon(info.iconResourceId));
     }
     return true;
 }
@@ -134,6 +110,7 @@ CGtkWindowSystem::NativeWindow* CGtkWindowSystem::TopLevelOf(NativeWindow* nativ
 }
 
 GtkWidget* CGtkWindowSystem::WidgetOf(WindowHandle window) {
+    EnsureToolkit();
     NativeWindow* native = Find(window);
     return native == nullptr ? nullptr : native->widget;
 }
@@ -356,6 +333,10 @@ bool CGtkWindowSystem::IsOffScreen(const NativeWindow& native) const {
 }
 
 void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activate) {
+    // A window comes on screen: a top-level one, or a child of a shown one.
+    if (visible && (native.kind == Kind::TopLevel || IsVisible(native.parent))) {
+        EnsureToolkit();
+    }
     native.visible = visible;
     if (native.widget == nullptr) {
         return;
@@ -568,7 +549,7 @@ WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
 }
 
 WindowRect CGtkWindowSystem::GetWorkArea() {
-    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     if (display == nullptr) {
         return WindowRect{0, 0, 1024, 768};
     }
@@ -629,7 +610,7 @@ CursorHandle CGtkWindowSystem::LoadStandardCursor(int id) {
     const int key = id == kCursorHand ? kCursorHand : kCursorArrow;
     auto found = m_cursors.find(key);
     if (found == m_cursors.end()) {
-        GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+        GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
         if (display == nullptr) {
             return nullptr;
         }
@@ -783,7 +764,7 @@ int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
 int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& text,
                                      const std::wstring& caption, std::uint32_t type) {
     NativeWindow* parent = TopLevelOf(Find(owner));
-    if (!m_toolkitReady) {
+    if (!EnsureToolkit()) {
         return MessageBoxDefaultAnswer(type);
     }
     GtkWindow* parentWindow =
@@ -800,6 +781,7 @@ int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& tex
 }
 
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
+    EnsureToolkit();
     NativeWindow* native = Find(parent);
     if (native == nullptr || native->kind != Kind::TopLevel || native->container == nullptr) {
         return nullptr;
@@ -808,6 +790,7 @@ GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
 }
 
 WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* child) {
+    EnsureToolkit();
     NativeWindow* top = Find(parent);
     if (top == nullptr || top->kind != Kind::TopLevel || child == nullptr) {
         return nullptr;
