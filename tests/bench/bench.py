@@ -892,6 +892,7 @@ def draw_chart(rows, path, machine):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    import matplotlib.ticker
 
     shown = [row for row in rows if row.ratio() is not None and row.goal is not None and
              row.goal[0] == "ratio"]
@@ -912,6 +913,8 @@ def draw_chart(rows, path, machine):
     top.set_yticklabels(labels, fontsize=7)
     top.invert_yaxis()
     top.set_xscale("log")
+    top.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+    top.xaxis.set_minor_formatter(matplotlib.ticker.NullFormatter())
     top.set_xlabel("figure / reference (log scale; black mark: goal; green: met, red: not met)")
     top.set_title("Tarvolen benchmarks, %s" % machine, fontsize=9)
     labels = ["%s: %s" % (row.group, row.name) for row in absolute]

@@ -70,7 +70,10 @@ std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
         return nullptr;
     }
     if (S_ISREG(info.st_mode)) {
-        if (info.st_uid != ::geteuid() || ::ftruncate(descriptor, 0) != 0) {
+        // An empty file is left as it is: truncating one (ext4 takes it for
+        // a file being replaced) makes its close write all of it to disk
+        // first, a tenth of a second for 256 MiB.
+        if (info.st_uid != ::geteuid() || (info.st_size > 0 && ::ftruncate(descriptor, 0) != 0)) {
             return nullptr;
         }
     } else if (!S_ISCHR(info.st_mode)) {
