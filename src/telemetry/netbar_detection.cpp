@@ -1,5 +1,6 @@
 #include "telemetry/netbar_detection.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,10 +66,22 @@ bool IsProcessRunning(platform::IProcessList& processes, const std::wstring& fil
 
 std::int32_t DetectNetbarSoftware(platform::IRegistry& registry,
                                   platform::IProcessList& processes) {
+    // One snapshot, taken at the first process row, serves every process row
+    // of this pass: a walk of the process list costs far more than the pass
+    // takes, so another walk would see the same processes.
+    std::vector<std::wstring> names;
+    enum class Snapshot { NotTaken, Taken, Failed } snapshot = Snapshot::NotTaken;
     for (const NetbarCheck& check : kNetbarChecks) {
-        const bool found = check.kind == NetbarCheckKind::Key
-                               ? HklmKeyExists(registry, check.name)
-                               : IsProcessRunning(processes, check.name);
+        bool found = false;
+        if (check.kind == NetbarCheckKind::Key) {
+            found = HklmKeyExists(registry, check.name);
+        } else {
+            if (snapshot == Snapshot::NotTaken) {
+                snapshot = processes.Snapshot(names) ? Snapshot::Taken : Snapshot::Failed;
+            }
+            found = snapshot == Snapshot::Taken &&
+                    std::find(names.begin(), names.end(), check.name) != names.end();
+        }
         if (found) {
             return check.code;
         }

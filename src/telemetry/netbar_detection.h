@@ -32,6 +32,7 @@ bool HklmKeyExists(platform::IRegistry& registry, const std::wstring& key);
 bool IsProcessRunning(platform::IProcessList& processes, const std::wstring& fileName);
 
 // The code of the first row of the table that matches, or -1. Nothing is
-// cached: every call looks again.
+// cached: every call looks again, with one snapshot of the processes for all
+// the process rows of the call.
 std::int32_t DetectNetbarSoftware(platform::IRegistry& registry, platform::IProcessList& processes);
 std::int32_t DetectNetbarSoftware(platform::Platform& machine);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times one read and one write of a key at the end of large settings files
 # through the Linux store: elapsed seconds and peak memory of each run.
-# Usage: tests/bench/ini_read_bench.sh [BUILD_DIR]   (default build/bench, Release)
+# Usage: tests/bench/ini_read_bench.sh [BUILD_DIR]   (default build/bench-ini, Release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$top/build/bench}
+build=${1:-$top/build/bench-ini}
 if [ ! -x "$build/tests/ini_read" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j 4 --target ini_read >/dev/null

@@ -165,6 +165,11 @@ TEST_F(CairoGraphicsTest, CalcRectMeasuresTheTextAtTheFontsCellHeight) {
 }
 
 TEST_F(CairoGraphicsTest, WindowsFaceResolvesToTheInstalledCjkFont) {
+    // Fontconfig learns the alias with the first font made.
+    platform::FontSpec spec;
+    spec.height = 12;
+    spec.faceName = L"微软雅黑";
+    const FontHandle font = graphics.CreateFont(spec);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("微软雅黑"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -176,6 +181,7 @@ TEST_F(CairoGraphicsTest, WindowsFaceResolvesToTheInstalledCjkFont) {
     EXPECT_STREQ(reinterpret_cast<const char*>(family), "Noto Sans CJK SC");
     FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    graphics.DeleteFont(font);
 }
 
 TEST_F(CairoGraphicsTest, PremultipliedPixelsBlendToTheExpectedBytes) {

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -436,3 +440,42 @@ TEST_F(WebKitBrowserEngineTest, ChildWindowInTheHostsContainer) {
 }
 
 }  // namespace
+
+// The web processes that this test process started.
+int WebProcessesOfThisProcess() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos || text.find("(WebKitWebProces") == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        long parent = 0;
+        rest >> state >> parent;
+        count += parent == static_cast<long>(getpid()) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(WebKitBrowserEngineTest, TwoBrowsersOfOneSessionShareOneWebProcess) {
+    CreateOnBlank();
+    Load(site.Url("/main.html"));
+    RecordingEvents secondEvents;
+    auto second = factory->NewEngine();
+    ASSERT_EQ(second->Create(Wide(site.Url("/second.html")), WindowRect{0, 0, 300, 200}, kParent,
+                             secondEvents),
+              kChild);
+    ASSERT_TRUE(
+        WaitFor([&] { return secondEvents.Find("document", site.Url("/second.html"), 0) >= 0; }));
+    EXPECT_EQ(WebProcessesOfThisProcess(), 1);
+    second.reset();
+    // The first browser still works once the second is gone.
+    Load(site.Url("/second.html"));
+}

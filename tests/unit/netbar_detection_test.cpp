@@ -38,8 +38,8 @@ TEST_F(NetbarFixture, ChecksEveryRowInOrderWithExactNamesWhenNothingMatches) {
     for (const std::uint32_t access : registry.accesses) {
         EXPECT_EQ(access, platform::kKeyQueryValue | platform::kKeyWow64_32Key);
     }
-    // One snapshot per process row.
-    EXPECT_EQ(processes.snapshots, 11);
+    // One snapshot serves all eleven process rows of the pass.
+    EXPECT_EQ(processes.snapshots, 1);
 
     std::vector<std::wstring> rows;
     for (const NetbarCheck& check : kNetbarChecks) {
@@ -107,6 +107,7 @@ TEST_F(NetbarFixture, NothingIsCached) {
     EXPECT_EQ(Detect(), 20);
     processes.names.clear();
     EXPECT_EQ(Detect(), -1);
+    EXPECT_EQ(processes.snapshots, 2) << "one snapshot for each call";
 }
 
 }  // namespace

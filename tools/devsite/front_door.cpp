@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace devsite {
 
@@ -87,12 +88,18 @@ bool Write(int fd, const std::string& bytes, int dripMilliseconds) {
 }
 
 void AnswerRaw(int fd, const ScriptedRoute& route) {
-    std::string bytes = *route.raw;
-    if (route.generatedSize) {
-        bytes += GeneratedBytes(0, *route.generatedSize);
-    }
-    if (!Write(fd, bytes, route.dripMilliseconds)) {
+    if (!Write(fd, *route.raw, route.dripMilliseconds)) {
         return;
+    }
+    // The generated body in pieces, never whole.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string piece;
+    const std::size_t size = route.generatedSize ? *route.generatedSize : 0;
+    for (std::size_t offset = 0; offset < size; offset += kPiece) {
+        FillGeneratedBytes(offset, std::min(kPiece, size - offset), piece);
+        if (!Write(fd, piece, route.dripMilliseconds)) {
+            return;
+        }
     }
     if (!route.again.empty()) {
         while (Write(fd, route.again, route.dripMilliseconds) &&
@@ -132,7 +139,8 @@ httplib::Request ParseHead(const std::string& head) {
 // Copies bytes both ways until either side closes.
 void Relay(int client, int back) {
     pollfd entries[2] = {{client, POLLIN, 0}, {back, POLLIN, 0}};
-    char buffer[16384];
+    // Large enough that a fast body passes in few system calls.
+    std::vector<char> buffer(256 * 1024);
     for (;;) {
         if (::poll(entries, 2, -1) < 0) {
             return;
@@ -141,8 +149,9 @@ void Relay(int client, int back) {
             if (entries[i].revents == 0) {
                 continue;
             }
-            const ssize_t got = ::recv(entries[i].fd, buffer, sizeof(buffer), 0);
-            if (got <= 0 || !SendAll(entries[1 - i].fd, buffer, static_cast<std::size_t>(got))) {
+            const ssize_t got = ::recv(entries[i].fd, buffer.data(), buffer.size(), 0);
+            if (got <= 0 ||
+                !SendAll(entries[1 - i].fd, buffer.data(), static_cast<std::size_t>(got))) {
                 return;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -81,10 +82,16 @@ bool ParseLine(const std::string& line, ScriptedRoute& route, std::string& error
     return true;
 }
 
+// A body that is not slowed goes out in pieces of this size, whatever its
+// piece setting: the size of a piece only matters between pauses.
+constexpr std::size_t kFastPieceSize = 64 * 1024;
+
 // Writes the body from offset on in pieces, pausing before each when slow.
-// False when the client went away.
+// Only one piece is held at a time. False when the client went away.
 bool WritePieces(const ScriptedRoute& route, const std::string& literal, std::size_t offset,
                  std::size_t end, httplib::DataSink& sink) {
+    const std::size_t pieceSize = route.slowMilliseconds > 0 ? route.pieceSize : kFastPieceSize;
+    std::string generated;
     while (offset < end) {
         if (route.slowMilliseconds > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(route.slowMilliseconds));
@@ -92,10 +99,15 @@ bool WritePieces(const ScriptedRoute& route, const std::string& literal, std::si
         if (!sink.is_writable()) {
             return false;
         }
-        const std::size_t count = std::min(route.pieceSize, end - offset);
-        const std::string piece =
-            route.generatedSize ? GeneratedBytes(offset, count) : literal.substr(offset, count);
-        if (!sink.write(piece.data(), piece.size())) {
+        const std::size_t count = std::min(pieceSize, end - offset);
+        const char* piece = nullptr;
+        if (route.generatedSize) {
+            FillGeneratedBytes(offset, count, generated);
+            piece = generated.data();
+        } else {
+            piece = literal.data() + offset;
+        }
+        if (!sink.write(piece, count)) {
             return false;
         }
         offset += count;
@@ -141,11 +153,29 @@ void Answer(const ScriptedRoute& route, httplib::Response& response) {
 
 }  // namespace
 
-std::string GeneratedBytes(std::size_t offset, std::size_t count) {
-    std::string bytes(count, '\0');
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = static_cast<char>((offset + i) % 251);
+void FillGeneratedBytes(std::size_t offset, std::size_t count, std::string& bytes) {
+    // The pattern repeats every 251 bytes: copied from one period in runs,
+    // not computed byte by byte.
+    static const std::string period = [] {
+        std::string one(251, '\0');
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            one[i] = static_cast<char>(i);
+        }
+        return one;
+    }();
+    bytes.resize(count);
+    std::size_t position = offset % period.size();
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t run = std::min(period.size() - position, count - done);
+        std::memcpy(bytes.data() + done, period.data() + position, run);
+        done += run;
+        position = 0;
     }
+}
+
+std::string GeneratedBytes(std::size_t offset, std::size_t count) {
+    std::string bytes;
+    FillGeneratedBytes(offset, count, bytes);
     return bytes;
 }
 

@@ -59,5 +59,7 @@ RouteHandler ScriptedRoutes(std::vector<ScriptedRoute> routes);
 
 // The generated body's bytes from offset on.
 std::string GeneratedBytes(std::size_t offset, std::size_t count);
+// The same into bytes (resized to count), for a buffer used again.
+void FillGeneratedBytes(std::size_t offset, std::size_t count, std::string& bytes);
 
 }  // namespace devsite

@@ -25,6 +25,8 @@ struct FetchState {
     std::int32_t progressEvents = 0;
     std::int32_t stopAfter = 0;       // 0: never
     std::int32_t stopAtPercent = -1;  // -1: never
+    std::intptr_t lastPercent = -1;
+    bool stopReached = false;
     // Reads of the body begun so far, and how many had begun when the
     // percent was reached: the stop waits for the read after that one.
     std::int32_t readsBegun = 0;
@@ -52,7 +54,11 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_state->lock);
             ++m_state->readsBegun;
-            m_state->finishedSignal.notify_all();
+            // The main thread waits for a read only once the percent to stop
+            // at has come.
+            if (m_state->readsAtPercent >= 0) {
+                m_state->finishedSignal.notify_all();
+            }
         }
         return m_inner->ReadPiece(buffer, capacity, bytesRead);
     }
@@ -117,14 +123,23 @@ void OnEvent(void* context, std::int32_t, std::int32_t event, std::int32_t resul
     auto& state = *static_cast<FetchState*>(context);
     if (event == DOWNLOAD_STARTED) {
         state.console->printLine("started");
+        state.lastPercent = -1;
     } else if (event == DOWNLOAD_PROGRESS) {
-        state.console->printLine("progress " + std::to_string(value));
+        // A line when the percent changes, not for every piece of 10 KiB; and
+        // the main thread is woken only when it has something to do.
+        if (value != state.lastPercent) {
+            state.lastPercent = value;
+            state.console->printLine("progress " + std::to_string(value));
+        }
         std::lock_guard<std::mutex> guard(state.lock);
         ++state.progressEvents;
         if (state.stopAtPercent >= 0 && value >= state.stopAtPercent && state.readsAtPercent < 0) {
             state.readsAtPercent = state.readsBegun;
         }
-        state.finishedSignal.notify_all();
+        if (state.stopAfter > 0 && state.progressEvents == state.stopAfter) {
+            state.stopReached = true;
+            state.finishedSignal.notify_all();
+        }
     } else if (event == DOWNLOAD_FINISHED) {
         const auto* task = reinterpret_cast<const CDownloadTask*>(value);
         std::string line = "finished " + std::to_string(result);
@@ -243,9 +258,8 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
         }
         std::unique_lock<std::mutex> guard(state.lock);
         state.finishedSignal.wait(guard, [&state] {
-            return state.finished ||
-                   (state.readsAtPercent >= 0 && state.readsBegun > state.readsAtPercent) ||
-                   (state.stopAfter > 0 && state.progressEvents >= state.stopAfter);
+            return state.finished || state.stopReached ||
+                   (state.readsAtPercent >= 0 && state.readsBegun > state.readsAtPercent);
         });
         // Leaving the block stops the workers, after the worker has deleted
         // the file of a failed or stopped task.

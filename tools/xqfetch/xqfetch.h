@@ -7,13 +7,13 @@
 //           [--stop-after N | --stop-at-percent N] URL [DESTINATION]
 //
 // Queues one task, prints one line per event ("started", "progress
-// <percent>", "finished <result> <destination>") and exits 0 when the
-// result is 0, 1 otherwise, 2 on a bad command line. --stop-after stops the
-// workers once N progress events have come, as the program's shutdown does
-// in mid-transfer; the task then ends without a finished event (exit 1).
-// --stop-at-percent stops them once a progress event of at least N percent
-// has come, so a test can stop a transfer just as it has read all that a
-// server sent before holding.
+// <percent>" when the percent changes, "finished <result> <destination>")
+// and exits 0 when the result is 0, 1 otherwise, 2 on a bad command line.
+// --stop-after stops the workers once N progress events (pieces) have come,
+// as the program's shutdown does in mid-transfer; the task then ends without
+// a finished event (exit 1). --stop-at-percent stops them once a progress
+// event of at least N percent has come, so a test can stop a transfer just
+// as it has read all that a server sent before holding.
 // --idle-limit replaces the HTTP client's time-out for a server that stops
 // answering (60 seconds), so tests of such servers end quickly.
 

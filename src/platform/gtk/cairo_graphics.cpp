@@ -51,14 +51,19 @@ double EmSizeForCellHeight(PangoFontDescription* description, int cellHeight) {
 
 CCairoGraphics::CCairoGraphics(platform::IResources& resources, IWindowSurfaces& windows)
     : m_resources(resources), m_windows(windows) {
-    AddWindowsFontAliases();
     // A new memory context holds a 1 x 1 bitmap, and every context a
     // default font, as on Windows.
     m_stockBitmap = Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    platform::FontSpec stock;
-    stock.height = 16;
-    stock.faceName = L"Sans";
-    m_stockFont = CreateFont(stock);
+}
+
+FontHandle CCairoGraphics::StockFont() {
+    if (m_stockFont == nullptr) {
+        platform::FontSpec stock;
+        stock.height = 16;
+        stock.faceName = L"Sans";
+        m_stockFont = CreateFont(stock);
+    }
+    return m_stockFont;
 }
 
 CCairoGraphics::~CCairoGraphics() = default;
@@ -194,6 +199,8 @@ void CCairoGraphics::DeleteBitmap(BitmapHandle bitmap) {
 }
 
 FontHandle CCairoGraphics::CreateFont(const platform::FontSpec& spec) {
+    // Fontconfig is read at the first font, not when the platform is made.
+    AddWindowsFontAliases();
     auto font = std::make_unique<CairoFont>();
     font->description.Reset(pango_font_description_new());
     PangoFontDescription* description = font->description.Get();

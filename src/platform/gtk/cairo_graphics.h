@@ -58,7 +58,8 @@ public:
     // bitmap and font of a new context, and a live font.
     cairo_surface_t* SurfaceOf(BitmapHandle bitmap) const;
     BitmapHandle StockBitmap() const { return m_stockBitmap; }
-    FontHandle StockFont() const { return m_stockFont; }
+    // Made at the first call: a run that draws nothing loads no fonts.
+    FontHandle StockFont();
     const CairoFont* FontOf(FontHandle font) const;
 
 private:

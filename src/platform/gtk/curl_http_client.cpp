@@ -54,6 +54,10 @@ bool StartsWithNoCase(const char* text, std::size_t length, const char* prefix) 
 // transfer pauses until the reader has caught up.
 constexpr std::size_t kMaxPendingBytes = 256 * 1024;
 
+// What one read from the socket may take, as the curl tool reads: fewer
+// system calls and passes through the transfer loop than libcurl's 16 KiB.
+constexpr long kReceiveBufferBytes = 100 * 1024;
+
 // Redirects WinINet follows by itself: 301, 302 and 303 as a GET without
 // the body and the added header lines (unless the request was a GET or HEAD
 // already), 307 with the same verb, body and headers. 308 is answered as it
@@ -223,6 +227,7 @@ private:
                   curl_easy_setopt(easy, CURLOPT_USERAGENT, m_agent.c_str()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers.get()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_stallSeconds) == CURLE_OK &&
                   // The path is sent as canonicalised here, not again.
                   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
@@ -384,7 +389,10 @@ private:
                             m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart));
             m_pendingStart = 0;
         }
-        m_pending.insert(m_pending.end(), data, data + length);
+        // As one block: bytes of the same type, so the copy is a memmove and
+        // not a conversion of every character.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        m_pending.insert(m_pending.end(), bytes, bytes + length);
         return length;
     }
 

@@ -55,14 +55,10 @@ CGtkWindowSystem::~CGtkWindowSystem() {
 }
 
 void CGtkWindowSystem::InitializeUiThread() {
-    // Without a display the windows still exist as message targets; nothing
-    // is drawn, so the report modes run headless.
-    if (!m_toolkitReady) {
-        m_toolkitReady = gtk_init_check(nullptr, nullptr);
-        if (m_toolkitReady) {
-            gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
-        }
-    }
+    // GTK itself starts later, when something needs the screen (see
+    // EnsureToolkit); until then, and without a display, the windows exist as
+    // message targets only.
+    m_toolkitWanted = true;
 }
 
 void CGtkWindowSystem::UninitializeUiThread() {
@@ -116,6 +112,7 @@ CGtkWindowSystem::NativeWindow* CGtkWindowSystem::TopLevelOf(NativeWindow* nativ
 }
 
 GtkWidget* CGtkWindowSystem::WidgetOf(WindowHandle window) {
+    EnsureToolkit();
     NativeWindow* native = Find(window);
     return native == nullptr ? nullptr : native->widget;
 }
@@ -349,6 +346,10 @@ bool CGtkWindowSystem::IsOffScreen(const NativeWindow& native) const {
 }
 
 void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activate) {
+    // A window comes on screen: a top-level one, or a child of a shown one.
+    if (visible && (native.kind == Kind::TopLevel || IsVisible(native.parent))) {
+        EnsureToolkit();
+    }
     native.visible = visible;
     if (native.widget == nullptr) {
         return;
@@ -575,7 +576,7 @@ WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
 }
 
 WindowRect CGtkWindowSystem::GetWorkArea() {
-    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     if (display == nullptr) {
         return WindowRect{0, 0, 1024, 768};
     }
@@ -636,7 +637,7 @@ CursorHandle CGtkWindowSystem::LoadStandardCursor(int id) {
     const int key = id == kCursorHand ? kCursorHand : kCursorArrow;
     auto found = m_cursors.find(key);
     if (found == m_cursors.end()) {
-        GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+        GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
         if (display == nullptr) {
             return nullptr;
         }
@@ -808,7 +809,7 @@ int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
 int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& text,
                                      const std::wstring& caption, std::uint32_t type) {
     NativeWindow* parent = TopLevelOf(Find(owner));
-    if (!m_toolkitReady) {
+    if (!EnsureToolkit()) {
         return MessageBoxDefaultAnswer(type);
     }
     GtkWindow* parentWindow =
@@ -845,6 +846,7 @@ int CGtkWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& item
 }
 
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
+    EnsureToolkit();
     NativeWindow* native = Find(parent);
     if (native == nullptr || native->kind != Kind::TopLevel || native->container == nullptr) {
         return nullptr;
@@ -853,6 +855,7 @@ GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
 }
 
 WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* child) {
+    EnsureToolkit();
     NativeWindow* top = Find(parent);
     if (top == nullptr || top->kind != Kind::TopLevel || child == nullptr) {
         return nullptr;

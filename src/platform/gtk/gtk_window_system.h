@@ -98,6 +98,14 @@ public:
     // the engine.
     GtkWidget* WidgetOf(WindowHandle window);
 
+    // GTK starts at the first call that needs the screen (a window shown, a
+    // child widget, a message box, the work area, a cursor), not with the UI
+    // thread: runs that show nothing (the report and show-desktop modes)
+    // never open the display, and their windows stay message targets only.
+    // Windows made before then get their widgets when it starts. Code that
+    // calls GTK itself calls this first. False without a display.
+    bool EnsureToolkit();
+
 private:
     enum class Kind { TopLevel, Child, Registered };
 
@@ -196,7 +204,12 @@ private:
     bool ContinueMoveDrag(GdkEvent* event);
     void EndMoveDrag();
 
+    // gtk_toolkit_start.cpp
+    void CreateLateWidgets();
+
     bool m_toolkitReady = false;
+    bool m_toolkitWanted = false;  // the UI thread was initialised
+    bool m_toolkitTried = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
     // The images of the class icon, every size, for the window manager to pick.

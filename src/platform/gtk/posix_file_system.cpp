@@ -95,7 +95,10 @@ std::unique_ptr<platform::IOutputFile> CPosixFileSystem::CreateOutputFile(
             RefuseOutputFile(path, L"the file there belongs to another user");
             return nullptr;
         }
-        if (::ftruncate(descriptor, 0) != 0) {
+        // An empty file is left as it is: truncating one (ext4 takes it for
+        // a file being replaced) makes its close write all of it to disk
+        // first, a tenth of a second for 256 MiB.
+        if (info.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
             RefuseOutputFile(path, ErrnoText(errno));
             return nullptr;
         }

@@ -27,9 +27,13 @@ CProcProcessList::CProcProcessList(std::string procRoot) : m_procRoot(std::move(
 
 bool CProcProcessList::NameOf(const std::string& pid, std::wstring& name) const {
     const std::string folder = m_procRoot + "/" + pid;
-    std::string commandLine;
-    ReadSmallFile(folder + "/cmdline", commandLine, 8192);
-    const std::string firstArgument = commandLine.substr(0, commandLine.find('\0'));
+    // The first argument is read only where the executable does not name the
+    // process: one read of a link is all most processes cost.
+    const auto firstArgument = [&folder] {
+        std::string commandLine;
+        ReadSmallFile(folder + "/cmdline", commandLine, 8192);
+        return commandLine.substr(0, commandLine.find('\0'));
+    };
 
     std::string executable;
     std::string fileName;
@@ -40,11 +44,17 @@ bool CProcProcessList::NameOf(const std::string& pid, std::wstring& name) const 
             executable.resize(executable.size() - deleted.size());
         }
         fileName = LastPathComponent(executable);
-        if (IsWineLoader(fileName) && !firstArgument.empty()) {
-            fileName = FileNameOfAnyPath(firstArgument);
+        if (IsWineLoader(fileName)) {
+            const std::string image = firstArgument();
+            if (!image.empty()) {
+                fileName = FileNameOfAnyPath(image);
+            }
         }
-    } else if (!firstArgument.empty()) {
-        fileName = FileNameOfAnyPath(firstArgument);
+    } else {
+        const std::string argument = firstArgument();
+        if (!argument.empty()) {
+            fileName = FileNameOfAnyPath(argument);
+        }
     }
     if (fileName.empty()) {
         return false;

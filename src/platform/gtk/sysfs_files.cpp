@@ -1,26 +1,41 @@
 #include "platform/gtk/sysfs_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 namespace gtkplatform {
 
 bool ReadSmallFile(const std::string& path, std::string& out, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Plain system calls: this runs for every process of a snapshot, where a
+    // stream's set-up would cost more than the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    out.assign(limit, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(limit));
-    if (in.bad()) {
-        return false;
+    out.resize(limit);
+    std::size_t size = 0;
+    bool ok = true;
+    while (size < limit) {
+        const ssize_t got = ::read(fd, out.data() + size, limit - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        size += static_cast<std::size_t>(got);
     }
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    ::close(fd);
+    out.resize(ok ? size : 0);
+    return ok;
 }
 
 std::string TrimBlanks(const std::string& text) {

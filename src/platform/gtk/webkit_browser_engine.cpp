@@ -3,7 +3,6 @@
 
 #include "platform/gtk/webkit_browser_engine.h"
 
-
 #include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_error_status.h"
@@ -61,9 +60,14 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     }
     m_events = &events;
     m_content.Reset(webkit_user_content_manager_new());
-    m_view = CGObjectPtr<GtkWidget>::Share(
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session.Context(),
-                                "user-content-manager", m_content.Get(), nullptr)));
+    // Related to a view that is there already, so both share one web process.
+    WebKitWebView* related = m_session.RelatedView();
+    m_view = CGObjectPtr<GtkWidget>::Share(GTK_WIDGET(
+        related != nullptr ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                          "user-content-manager", m_content.Get(), nullptr)
+                           : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session.Context(),
+                                          "user-content-manager", m_content.Get(), nullptr)));
+    m_session.AddView(View());
     GtkWidget* widget = m_view.Get();
     g_signal_connect(widget, "decide-policy", G_CALLBACK(&OnDecidePolicy), this);
     g_signal_connect(widget, "load-changed", G_CALLBACK(&OnLoadChanged), this);

@@ -12,6 +12,14 @@ namespace {
 constexpr char kDataFolderName[] = "webkit-data";
 constexpr char kCacheFolderName[] = "webkit-cache";
 
+// A launcher shows a few pages of one site: the memory cache of a document
+// browser (a smaller one than a web browser's, with no page cache for going
+// back) is enough for it. The disk cache stays, so a start finds the login
+// page's images on disk.
+void SizeCaches(WebKitWebContext* context) {
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+}
+
 }  // namespace
 
 CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder)
@@ -23,6 +31,7 @@ WebKitWebContext* CWebKitSession::Context() {
         if (root.empty()) {
             // No folder to keep the data in: WebKit's own default places.
             m_context.Reset(webkit_web_context_new());
+            SizeCaches(m_context.Get());
             return m_context.Get();
         }
         if (root.back() != '/') {
@@ -34,6 +43,7 @@ WebKitWebContext* CWebKitSession::Context() {
             "base-data-directory", m_dataFolder.c_str(), "base-cache-directory",
             m_cacheFolder.c_str(), nullptr));
         m_context.Reset(webkit_web_context_new_with_website_data_manager(m_dataManager.Get()));
+        SizeCaches(m_context.Get());
     }
     return m_context.Get();
 }
@@ -44,6 +54,21 @@ WebKitWebsiteDataManager* CWebKitSession::DataManager() {
     }
     return m_dataManager ? m_dataManager.Get()
                          : webkit_web_context_get_website_data_manager(m_context.Get());
+}
+
+CWebKitSession::~CWebKitSession() {
+    if (m_relatedView != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(m_relatedView),
+                                     reinterpret_cast<gpointer*>(&m_relatedView));
+    }
+}
+
+void CWebKitSession::AddView(WebKitWebView* view) {
+    if (m_relatedView != nullptr || view == nullptr) {
+        return;
+    }
+    m_relatedView = view;
+    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&m_relatedView));
 }
 
 }  // namespace gtkplatform

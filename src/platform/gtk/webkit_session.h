@@ -18,6 +18,7 @@ public:
     // dataFolder: the launcher's data folder (with or without a trailing
     // slash), asked for once, when the context is first needed.
     explicit CWebKitSession(std::function<std::wstring()> dataFolder);
+    ~CWebKitSession();
 
     CWebKitSession(const CWebKitSession&) = delete;
     CWebKitSession& operator=(const CWebKitSession&) = delete;
@@ -27,6 +28,12 @@ public:
 
     // The context's website data manager; null while no context was made.
     WebKitWebsiteDataManager* DataManager();
+
+    // A live web view of this session, null when none: a new view made
+    // related to it shares its web process (one process for the login and
+    // the game page instead of one each). Views add themselves when made.
+    WebKitWebView* RelatedView() const { return m_relatedView; }
+    void AddView(WebKitWebView* view);
 
     // The folders the data manager was given; empty before Context.
     const std::string& DataFolder() const { return m_dataFolder; }
@@ -38,6 +45,8 @@ private:
     std::string m_cacheFolder;
     CGObjectPtr<WebKitWebsiteDataManager> m_dataManager;
     CGObjectPtr<WebKitWebContext> m_context;
+    // Weak: cleared by GLib when the view goes.
+    WebKitWebView* m_relatedView = nullptr;
 };
 
 }  // namespace gtkplatform

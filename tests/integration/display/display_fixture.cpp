@@ -14,6 +14,8 @@ DisplayTest* DisplayTest::s_current = nullptr;
 void DisplayTest::SetUp() {
     s_current = this;
     windows.InitializeUiThread();
+    // These tests look at the windows on the display from their creation on.
+    ASSERT_TRUE(windows.EnsureToolkit());
     ASSERT_NE(gdk_display_get_default(), nullptr);
     platform::WindowClassInfo info;
     info.style = CS_DBLCLKS;

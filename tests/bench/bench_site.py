@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The server of scripts/bench: files sent with sendfile (so the server is never
+the slow side of a download), the login page with a beacon its load sends, the
+statistics endpoint, and a log of every request with its arrival time on the
+monotonic clock.
+
+    bench_site.py PORT ROOT LOG
+
+Routes: /controller/client.php (the login page; its load event asks for
+/bench/loaded), /controller/istat.controller.php ("1"), /ping, /bench/trickle
+(4 bytes, one each 250 ms), and the files under ROOT by their path. Log lines: "SECONDS PATH".
+"""
+import http.server
+import os
+import sys
+import threading
+import time
+
+port = int(sys.argv[1])
+root = os.path.realpath(sys.argv[2])
+log_path = sys.argv[3]
+log_lock = threading.Lock()
+
+LOGIN = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>Login</title>
+<style>html,body{margin:0;height:100%;background:#00c853;font-family:sans-serif}
+form{position:absolute;left:300px;top:250px;background:#fff;padding:20px}
+</style></head>
+<body onload="fetch('/bench/loaded', {cache: 'no-store'})">
+<form><p>Player <input name="user"></p><p>Password <input type="password" name="pw"></p>
+<p><a href="/controller/enter.php?wd_entergame=1&wd_server=5&wd_username=zed">enter</a></p></form>
+</body></html>"""
+
+
+class Site(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body, kind, status=200):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        arrived = time.monotonic()
+        with log_lock, open(log_path, "a") as log:
+            log.write("%.6f %s\n" % (arrived, self.path))
+        path = self.path.split("?", 1)[0]
+        if path == "/controller/client.php":
+            self.answer(LOGIN, "text/html; charset=utf-8")
+        elif path == "/controller/istat.controller.php":
+            self.answer(b"1", "text/plain")
+        elif path in ("/bench/loaded", "/ping"):
+            self.answer(b"", "text/plain")
+        elif path == "/bench/trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", "4")
+            self.end_headers()
+            for byte in b"drip":
+                time.sleep(0.25)
+                self.wfile.write(bytes([byte]))
+                self.wfile.flush()
+        else:
+            self.send_file(path)
+
+    def send_file(self, path):
+        file = os.path.realpath(os.path.join(root, path.lstrip("/")))
+        if not file.startswith(root + os.sep) or not os.path.isfile(file):
+            self.answer(b"not found\n", "text/plain", 404)
+            return
+        with open(file, "rb") as source:
+            size = os.fstat(source.fileno()).st_size
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.flush()
+            try:
+                self.connection.sendfile(source)
+            except (BrokenPipeError, ConnectionResetError):
+                self.close_connection = True
+
+
+http.server.ThreadingHTTPServer.allow_reuse_address = True
+http.server.ThreadingHTTPServer.daemon_threads = True
+http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
