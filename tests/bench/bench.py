@@ -604,6 +604,19 @@ class Bench:
 
     # ------------------------------------------------------------ login screen
 
+    def start_watcher(self, maps_file):
+        """window_map_times writing to maps_file, once it watches."""
+        with open(maps_file, "w") as maps_out:
+            watcher = subprocess.Popen([os.path.join(self.linux, "bench", "window_map_times")],
+                                       stdout=maps_out, stderr=subprocess.DEVNULL,
+                                       start_new_session=True)
+        for _ in range(200):
+            with open(maps_file) as maps:
+                if "ready" in maps.read():
+                    break
+            time.sleep(0.01)
+        return watcher
+
     def login_run(self, kind, idle_seconds=0):
         """One start: seconds to the page shown, PSS once settled, idle CPU."""
         env, home = self.private_env(kind)
@@ -617,15 +630,7 @@ class Bench:
                     self.site_url + "/controller/client.php?bench=reference"]
             cwd, title, windows = home, "bench reference", 1
         maps_file = os.path.join(home, "maps.txt")
-        with open(maps_file, "w") as maps_out:
-            watcher = subprocess.Popen([os.path.join(self.linux, "bench", "window_map_times")],
-                                       stdout=maps_out, stderr=subprocess.DEVNULL,
-                                       start_new_session=True)
-        for _ in range(200):
-            with open(maps_file) as maps:
-                if "ready" in maps.read():
-                    break
-            time.sleep(0.01)
+        watcher = self.start_watcher(maps_file)
         before = len(self.site_lines())
         start = time.monotonic()
         process = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
@@ -640,12 +645,9 @@ class Bench:
                         if path.startswith("/bench/loaded"):
                             loaded = float(when)
                 if mapped is None:
-                    with open(maps_file) as maps:
-                        seen = {}
-                        for line in maps:
-                            parts = line.rstrip("\n").split(" ", 2)
-                            if len(parts) == 3 and parts[2] == title:
-                                seen.setdefault(parts[1], float(parts[0]))
+                    seen = {}
+                    for when, window in read_maps(maps_file, title):
+                        seen.setdefault(window, when)
                     if len(seen) >= windows:
                         mapped = sorted(seen.values())[windows - 1]
                 if process.poll() is not None:
@@ -659,15 +661,8 @@ class Bench:
             sample = Sample(shown, 0, 0, extra={"pss": pss, "parts": parts,
                                                 "loaded": loaded - start, "mapped": mapped - start})
             if idle_seconds > 0:
-                first = tree_cpu(process.pid)
-                time.sleep(idle_seconds)
-                last = tree_cpu(process.pid)
-                used = sum(last[p][1] - first[p][1] for p in last if p in first)
-                sample.extra["idle"] = used / idle_seconds * 100
-                sample.extra["wakeups"] = sorted(
-                    ((last[p][0], (last[p][2] - first[p][2]) / idle_seconds,
-                      (last[p][1] - first[p][1]) / idle_seconds * 100)
-                     for p in last if p in first), key=lambda item: -item[1])
+                sample.extra["idle"], sample.extra["wakeups"] = idle_cpu(process.pid,
+                                                                         idle_seconds)
             return sample
         finally:
             stop_tree(process)
@@ -709,27 +704,175 @@ class Bench:
         row = Row("Idle CPU", "login screen, %d s" % self.options.idle_seconds, "%",
                   ours.extra["idle"], theirs.extra["idle"], ("below", 0.5),
                   reference_name="bare WebKitGTK window")
-        row.reason = "wake-ups per second and CPU by process: " + ", ".join(
-            "%s %.1f/s %.2f %%" % item for item in ours.extra["wakeups"])
+        row.reason = "wake-ups per second and CPU by process: " + wakeups_text(
+            ours.extra["wakeups"])
         if row.met() is not False:
             self.notes.append("Idle login screen, " + row.reason)
             row.reason = ""
         self.rows.append(row)
 
-    # The game window is not built yet: each of its benchmarks has its place
-    # here and reports itself as not measured until it is.
-    def bench_enter_game(self):
-        self.rows.append(Row("Game window", "enter-game to game page shown", "s",
-                             NotMeasured("game window not built yet"), goal=("ratio", 1.10)))
+    # ------------------------------------------------------------ game window
 
-    def bench_game_memory(self):
-        self.rows.append(Row("Game window", "memory in the game (PSS of the process tree)", "MiB",
-                             NotMeasured("game window not built yet"), goal=("ratio", 1.10)))
+    def site_get(self, path):
+        subprocess.run(["curl", "-s", "-o", "/dev/null", self.site_url + path], check=True)
 
-    def bench_idle_game(self):
-        for state in ("in the game", "hidden in the tray"):
-            self.rows.append(Row("Idle CPU", state, "%", NotMeasured("game window not built yet"),
-                                 goal=("below", 0.5)))
+    def wait_for(self, condition, seconds, what, process=None):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = condition()
+            if value is not None:
+                return value
+            if process is not None and process.poll() is not None:
+                raise RuntimeError("ended early, waiting for %s" % what)
+            time.sleep(0.01)
+        raise RuntimeError("no %s within %d s" % (what, seconds))
+
+    def beacon_time(self, before, name):
+        for when, path in self.site_lines()[before:]:
+            if path.startswith(name):
+                return float(when)
+        return None
+
+    def hide_in_tray(self, kind, process, game_frame, maps_file):
+        """The launcher: a tray host on the display, then a click on the game
+        window's tray button; the reference: its window unmapped. Returns once
+        the window is unmapped (which the launcher does only when its icon
+        was added: without one it minimises)."""
+        if kind == "launcher":
+            tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right",
+                                     "--widthtype", "request", "--height", "24",
+                                     "--SetDockType", "true", "--SetPartialStrut", "false"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True)
+            self.helpers.append(tray)
+            # trayer owns the tray selection once its panel is mapped.
+            self.wait_for(lambda: True if "panel" in open(maps_file).read() else None, 10,
+                          "trayer's panel")
+            time.sleep(0.5)
+            geometry = window_geometry(game_frame)
+            # The title bar's buttons from the right edge: close 27, maximise
+            # 27, minimise 28, then the tray button, 27 wide, at the top.
+            x = geometry["x"] + geometry["width"] - 27 - 27 - 28 - 14
+            y = geometry["y"] + 10
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "click", "1"], check=True)
+        else:
+            subprocess.run(["xdotool", "windowunmap", game_frame], check=True)
+        self.wait_for(lambda: True if not window_mapped(game_frame) else None, 10,
+                      "%s window unmapped" % kind, process)
+
+    def game_run(self, kind, idle_seconds=0):
+        """One start with the login page following its enter link by itself:
+        seconds from that navigation to the game page shown (its load event
+        and, for the launcher, the game window mapped), PSS in the game once
+        settled, and idle CPU in the game and hidden in the tray."""
+        env, home = self.private_env("game-" + kind)
+        if kind == "launcher":
+            folder = os.path.join(home, "program")
+            os.makedirs(folder)
+            shutil.copy2(self.shipped_linux_program(), folder)
+            argv, cwd, title = [os.path.join(folder, "xqvantel")], folder, "Tarvolen"
+        else:
+            argv = [os.path.join(self.linux, "bench", "bare_webkit_window"),
+                    self.site_url + "/controller/client.php?bench=reference"]
+            cwd, title = home, "bench reference"
+        maps_file = os.path.join(home, "maps.txt")
+        watcher = self.start_watcher(maps_file)
+        before = len(self.site_lines())
+        process = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            entering = self.wait_for(lambda: self.beacon_time(before, "/bench/entering"), 60,
+                                     "enter-game navigation", process)
+            loaded = self.wait_for(lambda: self.beacon_time(before, "/bench/game-loaded"), 60,
+                                   "game page load", process)
+            if kind == "launcher":
+                # The game window: a window of the launcher's title mapped
+                # after the navigation began, not one of the login screen's.
+                def game_window():
+                    maps = read_maps(maps_file, title)
+                    earlier = {w for when, w in maps if when < entering}
+                    later = [(when, w) for when, w in maps if when >= entering and w not in earlier]
+                    return later[0] if later else None
+                mapped, frame = self.wait_for(game_window, 60, "game window mapped", process)
+            else:
+                mapped, frame = read_maps(maps_file, title)[0]
+            shown = max(loaded, mapped) - entering
+            time.sleep(self.options.settle)
+            pss, parts = tree_pss(process.pid)
+            sample = Sample(shown, 0, 0, extra={"pss": pss, "parts": parts,
+                                                "loaded": loaded - entering,
+                                                "mapped": mapped - entering})
+            if idle_seconds > 0:
+                sample.extra["idle"], sample.extra["wakeups"] = idle_cpu(process.pid,
+                                                                         idle_seconds)
+                self.hide_in_tray(kind, process, frame, maps_file)
+                time.sleep(self.options.settle)
+                sample.extra["tray_idle"], sample.extra["tray_wakeups"] = idle_cpu(
+                    process.pid, idle_seconds)
+            return sample
+        finally:
+            stop_tree(process)
+            stop_tree(watcher)
+            for helper in [h for h in self.helpers if h.args[0] == "trayer"]:
+                stop_tree(helper)
+                self.helpers.remove(helper)
+            shutil.rmtree(home, ignore_errors=True)
+
+    def bench_game(self):
+        self.site_get("/bench/auto-enter?1")
+        try:
+            self.log("enter-game to game page shown: the launcher against a bare WebKitGTK "
+                     "window following the same link")
+            figures, references = self.pairs(lambda: self.game_run("launcher"),
+                                             lambda: self.game_run("reference"))
+            self.add_game_rows(figures, references)
+            self.log("idle CPU in the game and hidden in the tray over %d s each" %
+                     self.options.idle_seconds)
+            ours = self.game_run("launcher", self.options.idle_seconds)
+            theirs = self.game_run("reference", self.options.idle_seconds)
+            for state, key in (("in the game", "idle"), ("hidden in the tray", "tray_idle")):
+                row = Row("Idle CPU", "%s, %d s" % (state, self.options.idle_seconds), "%",
+                          ours.extra[key], theirs.extra[key], ("below", 0.5),
+                          reference_name="bare WebKitGTK window" +
+                          (" (unmapped)" if key == "tray_idle" else ""))
+                row.reason = "wake-ups per second and CPU by process: " + wakeups_text(
+                    ours.extra[key.replace("idle", "wakeups")])
+                if row.met() is not False:
+                    self.notes.append("Idle %s, %s" % (state, row.reason))
+                    row.reason = ""
+                self.rows.append(row)
+        finally:
+            self.site_get("/bench/auto-enter?0")
+
+    def add_game_rows(self, figures, references):
+        fig, fig_range = median_range([s.wall for s in figures])
+        ref, ref_range = median_range([s.wall for s in references])
+        row = Row("Game window", "enter-game to game page shown", "s", fig, ref, ("ratio", 1.10),
+                  figure_range=fig_range, reference_range=ref_range,
+                  reference_name="bare WebKitGTK window, same navigation")
+        why = ("launcher: game page loaded at %.3f s, game window mapped at %.3f s; "
+               "reference: loaded at %.3f s (medians, from the navigation)" % (
+                   statistics.median(s.extra["loaded"] for s in figures),
+                   statistics.median(s.extra["mapped"] for s in figures),
+                   statistics.median(s.extra["loaded"] for s in references)))
+        if row.met() is False:
+            row.reason = why
+        else:
+            self.notes.append("Enter-game, " + why)
+        self.rows.append(row)
+        fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
+        ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
+        row = Row("Game window", "memory in the game (PSS of the process tree)", "MiB", fig, ref,
+                  ("ratio", 1.10), figure_range=fig_range, reference_range=ref_range,
+                  reference_name="bare WebKitGTK window")
+        row.reason = "launcher: %s; reference: %s" % (parts_text(figures[-1].extra["parts"]),
+                                                     parts_text(references[-1].extra["parts"]))
+        if row.met() is not False:
+            self.notes.append("Game memory by process: " + row.reason)
+            row.reason = ""
+        self.rows.append(row)
 
     # ------------------------------------------------------- core hot paths
 
@@ -823,6 +966,53 @@ def parts_text(parts):
         merged[name] = merged.get(name, 0) + kib
     return ", ".join("%s %.0f MiB" % (name, kib / 1024) for name, kib in
                      sorted(merged.items(), key=lambda item: -item[1]))
+
+
+def idle_cpu(root, seconds):
+    """CPU of the process tree over seconds, % of one core; and per process
+    (name, context switches per second, % of one core), most wake-ups first."""
+    first = tree_cpu(root)
+    time.sleep(seconds)
+    last = tree_cpu(root)
+    used = sum(last[p][1] - first[p][1] for p in last if p in first)
+    wakeups = sorted(((last[p][0], (last[p][2] - first[p][2]) / seconds,
+                       (last[p][1] - first[p][1]) / seconds * 100) for p in last if p in first),
+                     key=lambda item: -item[1])
+    return used / seconds * 100, wakeups
+
+
+def wakeups_text(wakeups):
+    return ", ".join("%s %.1f/s %.2f %%" % item for item in wakeups)
+
+
+def read_maps(maps_file, title):
+    """(seconds, window) of each mapping of a window titled title, in order."""
+    found = []
+    with open(maps_file) as maps:
+        for line in maps:
+            parts = line.rstrip("\n").split(" ", 2)
+            if len(parts) == 3 and parts[2] == title:
+                found.append((float(parts[0]), parts[1]))
+    return found
+
+
+def window_geometry(window):
+    """Absolute position and size of an X window, from xwininfo."""
+    text = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True,
+                          check=True).stdout
+    keys = {"Absolute upper-left X": "x", "Absolute upper-left Y": "y", "Width": "width",
+            "Height": "height"}
+    geometry = {}
+    for line in text.splitlines():
+        name, _, value = line.strip().partition(":")
+        if name in keys:
+            geometry[keys[name]] = int(value)
+    return geometry
+
+
+def window_mapped(window):
+    text = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+    return "IsViewable" in text or "IsUnviewable" in text
 
 
 def resident_kib(pid):
@@ -940,7 +1130,7 @@ def main():
     parser.add_argument("--idle-seconds", type=int)
     parser.add_argument("--processes", help="process counts of the machine identifier")
     parser.add_argument("--only", help="groups to run, comma separated: downloads, wine, devsite, "
-                                       "report, machine, size, login, core")
+                                       "report, machine, size, login, game, core")
     parser.add_argument("--port", type=int, default=int(os.environ.get("TARVOLEN_BENCH_PORT",
                                                                        18931)))
     parser.add_argument("--display", default=":61")
@@ -959,7 +1149,7 @@ def main():
     options.devsite_size = 64 if quick else 256
     options.settle = 2 if quick else 5
     options.core_min_time = "0.05" if quick else "0.5"
-    groups = set((options.only or "downloads,wine,devsite,report,machine,size,login,core")
+    groups = set((options.only or "downloads,wine,devsite,report,machine,size,login,game,core")
                  .split(","))
 
     previous = {}
@@ -970,7 +1160,7 @@ def main():
     bench = Bench(options)
     try:
         files = bench.start_site()
-        if "login" in groups or "report" in groups:
+        if groups & {"login", "game", "report"}:
             bench.start_display()
         if "downloads" in groups:
             bench.bench_downloads(files)
@@ -986,9 +1176,8 @@ def main():
             bench.bench_sizes(previous)
         if "login" in groups:
             bench.bench_login()
-            bench.bench_enter_game()
-            bench.bench_game_memory()
-            bench.bench_idle_game()
+        if "game" in groups:
+            bench.bench_game()
         if "core" in groups:
             bench.bench_core(previous)
         bench.write_report(bool(previous))

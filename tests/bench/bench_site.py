@@ -7,8 +7,13 @@ monotonic clock.
     bench_site.py PORT ROOT LOG
 
 Routes: /controller/client.php (the login page; its load event asks for
-/bench/loaded), /controller/istat.controller.php ("1"), /ping, /bench/trickle
-(4 bytes, one each 250 ms), and the files under ROOT by their path. Log lines: "SECONDS PATH".
+/bench/loaded), /controller/enter.php (the game page, which the login page's
+enter link opens; its load event asks for /bench/game-loaded),
+/bench/auto-enter?1 and ?0 (while on, the login page follows its enter link
+by itself a moment after its load, once /bench/entering has been answered, so
+no input timing is involved), /controller/istat.controller.php ("1"), /ping,
+/bench/trickle (4 bytes, one each 250 ms), and the files under ROOT by their
+path. Log lines: "SECONDS PATH".
 """
 import http.server
 import os
@@ -20,14 +25,30 @@ port = int(sys.argv[1])
 root = os.path.realpath(sys.argv[2])
 log_path = sys.argv[3]
 log_lock = threading.Lock()
+auto_enter = False
+
+ENTER = b"/controller/enter.php?wd_entergame=1&wd_server=5&wd_username=zed"
 
 LOGIN = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>Login</title>
 <style>html,body{margin:0;height:100%;background:#00c853;font-family:sans-serif}
 form{position:absolute;left:300px;top:250px;background:#fff;padding:20px}
 </style></head>
-<body onload="fetch('/bench/loaded', {cache: 'no-store'})">
+<body onload="fetch('/bench/loaded', {cache: 'no-store'})@FOLLOW@">
 <form><p>Player <input name="user"></p><p>Password <input type="password" name="pw"></p>
-<p><a href="/controller/enter.php?wd_entergame=1&wd_server=5&wd_username=zed">enter</a></p></form>
+<p><a id="enter" href="@ENTER@">enter</a></p></form>
+</body></html>"""
+# The login page's load handler, while auto-enter is on: the enter link is
+# followed 1.5 s after the load, when the login screen has settled.
+FOLLOW = (b"; setTimeout(function () { fetch('/bench/entering', {cache: 'no-store'})"
+          b".then(function () { location.href = document.getElementById('enter').href; }); },"
+          b" 1500)")
+
+GAME = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>Game</title>
+<style>html,body{margin:0;height:100%;background:#1a237e;color:#fff;font-family:sans-serif}
+#board{position:absolute;left:40px;top:40px;right:40px;bottom:40px;background:#283593}
+</style></head>
+<body onload="fetch('/bench/game-loaded', {cache: 'no-store'})">
+<div id="board"><h1>Server 5</h1><p>Welcome, zed.</p></div>
 </body></html>"""
 
 
@@ -49,12 +70,19 @@ class Site(http.server.BaseHTTPRequestHandler):
         arrived = time.monotonic()
         with log_lock, open(log_path, "a") as log:
             log.write("%.6f %s\n" % (arrived, self.path))
-        path = self.path.split("?", 1)[0]
+        global auto_enter
+        path, _, query = self.path.partition("?")
         if path == "/controller/client.php":
-            self.answer(LOGIN, "text/html; charset=utf-8")
+            page = LOGIN.replace(b"@FOLLOW@", FOLLOW if auto_enter else b"").replace(b"@ENTER@", ENTER)
+            self.answer(page, "text/html; charset=utf-8")
+        elif path == "/controller/enter.php":
+            self.answer(GAME, "text/html; charset=utf-8")
+        elif path == "/bench/auto-enter":
+            auto_enter = query == "1"
+            self.answer(b"", "text/plain")
         elif path == "/controller/istat.controller.php":
             self.answer(b"1", "text/plain")
-        elif path in ("/bench/loaded", "/ping"):
+        elif path in ("/bench/loaded", "/bench/entering", "/bench/game-loaded", "/ping"):
             self.answer(b"", "text/plain")
         elif path == "/bench/trickle":
             self.send_response(200)
