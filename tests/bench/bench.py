@@ -738,6 +738,7 @@ class Bench:
         window's tray button; the reference: its window unmapped. Returns once
         the window is unmapped (which the launcher does only when its icon
         was added: without one it minimises)."""
+        client = client_window(game_frame)
         if kind == "launcher":
             tray = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right",
                                      "--widthtype", "request", "--height", "24",
@@ -757,10 +758,15 @@ class Bench:
             subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
             time.sleep(0.3)
             subprocess.run(["xdotool", "click", "1"], check=True)
-        else:
-            subprocess.run(["xdotool", "windowunmap", game_frame], check=True)
-        self.wait_for(lambda: True if not window_mapped(game_frame) else None, 10,
+        if kind != "launcher":
+            subprocess.run(["xdotool", "windowunmap", client], check=True)
+        self.wait_for(lambda: True if not window_mapped(client) else None, 10,
                       "%s window unmapped" % kind, process)
+        # Minimised (no tray icon taken) is unmapped too, but iconic.
+        state = subprocess.run(["xprop", "-id", client, "WM_STATE"], capture_output=True,
+                               text=True).stdout
+        if "Iconic" in state:
+            raise RuntimeError("%s: the window was minimised, not hidden in the tray" % kind)
 
     def game_run(self, kind, idle_seconds=0):
         """One start with the login page following its enter link by itself:
@@ -775,7 +781,9 @@ class Bench:
             argv, cwd, title = [os.path.join(folder, "xqvantel")], folder, "Tarvolen"
         else:
             argv = [os.path.join(self.linux, "bench", "bare_webkit_window"),
-                    self.site_url + "/controller/client.php?bench=reference"]
+                    self.site_url + "/controller/client.php?bench=" + kind]
+            if kind == "reference":
+                argv.insert(1, "--new-window")
             cwd, title = home, "bench reference"
         maps_file = os.path.join(home, "maps.txt")
         watcher = self.start_watcher(maps_file)
@@ -787,8 +795,8 @@ class Bench:
                                      "enter-game navigation", process)
             loaded = self.wait_for(lambda: self.beacon_time(before, "/bench/game-loaded"), 60,
                                    "game page load", process)
-            if kind == "launcher":
-                # The game window: a window of the launcher's title mapped
+            if kind != "same-view":
+                # The game window: a window of the program's title mapped
                 # after the navigation began, not one of the login screen's.
                 def game_window():
                     maps = read_maps(maps_file, title)
@@ -824,10 +832,16 @@ class Bench:
         self.site_get("/bench/auto-enter?1")
         try:
             self.log("enter-game to game page shown: the launcher against a bare WebKitGTK "
-                     "window following the same link")
-            figures, references = self.pairs(lambda: self.game_run("launcher"),
-                                             lambda: self.game_run("reference"))
-            self.add_game_rows(figures, references)
+                     "window following the same link in a new window, and in its own view")
+            for _ in range(self.options.warmup):
+                for kind in ("launcher", "reference", "same-view"):
+                    self.game_run(kind)
+            figures, references, same_view = [], [], []
+            for _ in range(self.options.reps):
+                figures.append(self.game_run("launcher"))
+                references.append(self.game_run("reference"))
+                same_view.append(self.game_run("same-view"))
+            self.add_game_rows(figures, references, same_view)
             self.log("idle CPU in the game and hidden in the tray over %d s each" %
                      self.options.idle_seconds)
             ours = self.game_run("launcher", self.options.idle_seconds)
@@ -846,22 +860,26 @@ class Bench:
         finally:
             self.site_get("/bench/auto-enter?0")
 
-    def add_game_rows(self, figures, references):
+    def add_game_rows(self, figures, references, same_view):
         fig, fig_range = median_range([s.wall for s in figures])
         ref, ref_range = median_range([s.wall for s in references])
         row = Row("Game window", "enter-game to game page shown", "s", fig, ref, ("ratio", 1.10),
                   figure_range=fig_range, reference_range=ref_range,
-                  reference_name="bare WebKitGTK window, same navigation")
+                  reference_name="bare WebKitGTK window opening the link in a new window")
         why = ("launcher: game page loaded at %.3f s, game window mapped at %.3f s; "
-               "reference: loaded at %.3f s (medians, from the navigation)" % (
-                   statistics.median(s.extra["loaded"] for s in figures),
-                   statistics.median(s.extra["mapped"] for s in figures),
-                   statistics.median(s.extra["loaded"] for s in references)))
+               "reference: %.3f s and %.3f s (medians, from the navigation)" % tuple(
+                   statistics.median(s.extra[key] for s in samples)
+                   for samples in (figures, references) for key in ("loaded", "mapped")))
         if row.met() is False:
             row.reason = why
         else:
             self.notes.append("Enter-game, " + why)
         self.rows.append(row)
+        ref, ref_range = median_range([s.wall for s in same_view])
+        self.rows.append(Row("Game window", "enter-game to game page shown, against a navigation "
+                             "in the same view (indication)", "s", fig, ref,
+                             figure_range=fig_range, reference_range=ref_range,
+                             reference_name="bare WebKitGTK window following the link itself"))
         fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
         ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
         row = Row("Game window", "memory in the game (PSS of the process tree)", "MiB", fig, ref,
@@ -1008,6 +1026,18 @@ def window_geometry(window):
         if name in keys:
             geometry[keys[name]] = int(value)
     return geometry
+
+
+def client_window(frame):
+    """The innermost window of a window manager's frame that has a name."""
+    text = subprocess.run(["xwininfo", "-tree", "-id", frame], capture_output=True, text=True,
+                          check=True).stdout
+    client = frame
+    for line in text.splitlines():
+        words = line.split()
+        if words and words[0].startswith("0x") and '"' in line and "(has no name)" not in line:
+            client = words[0]
+    return client
 
 
 def window_mapped(window):
