@@ -73,7 +73,8 @@ class Site(http.server.BaseHTTPRequestHandler):
         global auto_enter
         path, _, query = self.path.partition("?")
         if path == "/controller/client.php":
-            page = LOGIN.replace(b"@FOLLOW@", FOLLOW if auto_enter else b"").replace(b"@ENTER@", ENTER)
+            page = LOGIN.replace(b"@FOLLOW@", FOLLOW if auto_enter else b"")
+            page = page.replace(b"@ENTER@", ENTER)
             self.answer(page, "text/html; charset=utf-8")
         elif path == "/controller/enter.php":
             self.answer(GAME, "text/html; charset=utf-8")
