@@ -807,9 +807,11 @@ class Bench:
             else:
                 mapped, frame = read_maps(maps_file, title)[0]
             shown = max(loaded, mapped) - entering
+            requested = self.beacon_time(before, "/controller/enter.php")
             time.sleep(self.options.settle)
             pss, parts = tree_pss(process.pid)
             sample = Sample(shown, 0, 0, extra={"pss": pss, "parts": parts,
+                                                "requested": requested - entering,
                                                 "loaded": loaded - entering,
                                                 "mapped": mapped - entering})
             if idle_seconds > 0:
@@ -866,12 +868,16 @@ class Bench:
         row = Row("Game window", "enter-game to game page shown", "s", fig, ref, ("ratio", 1.10),
                   figure_range=fig_range, reference_range=ref_range,
                   reference_name="bare WebKitGTK window opening the link in a new window")
-        why = ("launcher: game page loaded at %.3f s, game window mapped at %.3f s; "
-               "reference: %.3f s and %.3f s (medians, from the navigation)" % tuple(
-                   statistics.median(s.extra[key] for s in samples)
-                   for samples in (figures, references) for key in ("loaded", "mapped")))
+        why = ("launcher: game page requested at %.3f s, loaded at %.3f s, game window mapped "
+               "at %.3f s; reference: %.3f s, %.3f s and %.3f s (medians, from the navigation)" %
+               tuple(statistics.median(s.extra[key] for s in samples)
+                     for samples in (figures, references)
+                     for key in ("requested", "loaded", "mapped")))
         if row.met() is False:
-            row.reason = why
+            # The request leaves once the program has built the window and
+            # view it loads in; the rest is the engine's.
+            row.reason = why + ("; the launcher's share is the time to the request, spent "
+                                "building the game window before the engine sends it")
         else:
             self.notes.append("Enter-game, " + why)
         self.rows.append(row)
