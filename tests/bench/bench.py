@@ -876,8 +876,8 @@ class Bench:
         if row.met() is False:
             # The request leaves once the program has built the window and
             # view it loads in; the rest is the engine's.
-            row.reason = why + ("; the launcher's share is the time to the request, spent "
-                                "building the game window before the engine sends it")
+            row.reason = why + ("; the launcher's share is the time to the request, which "
+                                "the engine sends once the game window and its view are built")
         else:
             self.notes.append("Enter-game, " + why)
         self.rows.append(row)
