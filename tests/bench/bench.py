@@ -771,8 +771,10 @@ class Bench:
     def game_run(self, kind, idle_seconds=0):
         """One start with the login page following its enter link by itself:
         seconds from that navigation to the game page shown (its load event
-        and, for the launcher, the game window mapped), PSS in the game once
-        settled, and idle CPU in the game and hidden in the tray."""
+        and the window it shows in mapped), PSS in the game once settled, and
+        idle CPU in the game and hidden in the tray. kind: "launcher",
+        "reference" (the bare window opening the link in a new window) or
+        "same-view" (the bare window following the link itself)."""
         env, home = self.private_env("game-" + kind)
         if kind == "launcher":
             folder = os.path.join(home, "program")
