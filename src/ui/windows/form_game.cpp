@@ -66,6 +66,12 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
         return false;
     }
     ChangeStyle(kGameStyleKeep, kGameStyleSet);
+    // The browser first: the game page's request leaves while the title
+    // bar's artwork is still being loaded.
+    m_browser.Create(L"about:blank", kBrowserCreatedAt, m_hWnd);
+    m_browser.m_notify.Subscribe(this, &CFormGame::OnWebNotify);
+    m_browser.Navigate(gameUrl);
+
     LoadImage(m_titleBar, IDB_GAME_TITLE_BAR);
 
     SetUpButton(m_btnMinimize, IDB_GAME_MINIMIZE, IDB_GAME_MINIMIZE_HOVER);
@@ -95,9 +101,6 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
     m_title.SetTextColor(kTitleColor, true);
     AddControl(&m_title);
 
-    m_browser.Create(L"about:blank", kBrowserCreatedAt, m_hWnd);
-    m_browser.m_notify.Subscribe(this, &CFormGame::OnWebNotify);
-    m_browser.Navigate(gameUrl);
     return true;
 }
 
