@@ -17,6 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The stop waits only 100 ms for a worker before letting it go.
+const CHttpDownloader::Timing kQuickLetGo{10000ms, 100ms};
+
 // A task routine that records which tasks it got and holds each one until
 // the test opens the gate (or, when it obeys stops, the worker is stopped).
 class GatedRoutine {
@@ -160,7 +163,7 @@ TEST(HttpDownloader, AWorkerThatDoesNotEndIsLetGoAndOutlivesTheDownloader) {
     GatedRoutine routine(false);
     const auto start = std::chrono::steady_clock::now();
     {
-        CHttpDownloader downloader(routine.Routine(), CHttpDownloader::Timing{10000ms, 100ms});
+        CHttpDownloader downloader(routine.Routine(), kQuickLetGo);
         downloader.StartWorkers();
         downloader.AddTask(TaskWithId(0));
         downloader.AddTask(TaskWithId(1));
@@ -175,12 +178,22 @@ TEST(HttpDownloader, AWorkerThatDoesNotEndIsLetGoAndOutlivesTheDownloader) {
     std::this_thread::sleep_for(100ms);
 }
 
-// Waits until the flag is set, at most 5 s.
-bool WaitUntil(const std::atomic<bool>& flag) {
-    for (int i = 0; i < 500 && !flag.load(); ++i) {
+// Waits until the condition holds, at most 5 s.
+template <typename Condition>
+bool WaitFor(Condition holds) {
+    for (int i = 0; i < 500 && !holds(); ++i) {
         std::this_thread::sleep_for(10ms);
     }
-    return flag.load();
+    return holds();
+}
+
+bool WaitUntil(const std::atomic<bool>& flag) {
+    return WaitFor([&flag] { return flag.load(); });
+}
+
+// Until the last worker using what the weak pointer watches has ended.
+bool WaitUntilReleased(const std::weak_ptr<CGuidText>& watch) {
+    return WaitFor([&watch] { return watch.expired(); });
 }
 
 // Slow completion callbacks at shutdown: one already running (the package
@@ -223,8 +236,7 @@ TEST(HttpDownloader, ShutdownWaitsForARunningCallbackAndStartsNoneAfter) {
             record.secondDone = true;
         }
     };
-    auto downloader =
-        std::make_unique<CHttpDownloader>(routine, CHttpDownloader::Timing{10000ms, 100ms});
+    auto downloader = std::make_unique<CHttpDownloader>(routine, kQuickLetGo);
     downloader->StartWorkers();
     CDownloadTask task;
     task.url = L"http://example.test/report";
@@ -265,7 +277,7 @@ TEST(HttpDownloader, TheServicesOwnerLivesAsLongAsALetGoWorker) {
     const std::weak_ptr<CGuidText> watch = guids;
     {
         CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                   CHttpDownloader::Timing{10000ms, 100ms});
+                                   kQuickLetGo);
         guids.reset();
         downloader.StartWorkers();
         CDownloadTask task;
@@ -275,10 +287,7 @@ TEST(HttpDownloader, TheServicesOwnerLivesAsLongAsALetGoWorker) {
     }
     EXPECT_FALSE(watch.expired()) << "the let-go worker still uses it";
     release = true;
-    for (int i = 0; i < 500 && !watch.expired(); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(watch.expired()) << "kept after the last worker ended";
+    EXPECT_TRUE(WaitUntilReleased(watch)) << "kept after the last worker ended";
 }
 
 // Steps of the scripted client that block, as a network call that ignores
@@ -354,7 +363,7 @@ TEST(HttpDownloader, AWorkerLetGoInABlockedCallLeavesNoPartialFile) {
         const std::weak_ptr<CGuidText> watch = guids;
         {
             CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                       CHttpDownloader::Timing{10000ms, 100ms});
+                                       kQuickLetGo);
             guids.reset();
             downloader.StartWorkers();
             CDownloadTask task;
@@ -374,10 +383,7 @@ TEST(HttpDownloader, AWorkerLetGoInABlockedCallLeavesNoPartialFile) {
         // The worker comes back later, sees the stop and leaves the path
         // alone: it was removed for it, or is to be kept.
         steps.Release();
-        for (int i = 0; i < 500 && !watch.expired(); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_TRUE(watch.expired()) << "the worker never ended";
+        ASSERT_TRUE(WaitUntilReleased(watch)) << "the worker never ended";
         std::lock_guard<std::recursive_mutex> guard(fake.files.lock);
         EXPECT_EQ(fake.files.files.count(file), c.kept == kNoFile ? 0u : 1u);
         EXPECT_EQ(fake.files.removed.size(), c.kept == kNoFile ? 1u : 0u)
@@ -400,7 +406,7 @@ TEST(HttpDownloader, ALetGoKeepsTheFileOfAFinishedDownload) {
     const std::weak_ptr<CGuidText> watch = guids;
     {
         CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                   CHttpDownloader::Timing{10000ms, 100ms});
+                                   kQuickLetGo);
         guids.reset();
         downloader.StartWorkers();
         CDownloadTask held;
@@ -430,10 +436,7 @@ TEST(HttpDownloader, ALetGoKeepsTheFileOfAFinishedDownload) {
         EXPECT_TRUE(fake.files.removed.empty());
     }
     steps.Release();
-    for (int i = 0; i < 500 && !watch.expired(); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(watch.expired()) << "a worker never ended";
+    EXPECT_TRUE(WaitUntilReleased(watch)) << "a worker never ended";
 }
 
 TEST(DownloadWorkerLoop, TakesATaskWithinTheIdleWaitWhenNoWakeUpComes) {
