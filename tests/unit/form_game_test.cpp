@@ -271,7 +271,9 @@ TEST_F(GameWindowTest, ThePageReturnsToTheLoginScreenWhereItWasAndEnteringWorksA
 
     FakeBrowserEngine* again = EnterGame();
     ASSERT_TRUE(module->gameWindow);
-    EXPECT_NE(again, game);
+    // A new window with a browser of its own (the first one's is gone, and
+    // its address may be given out again).
+    EXPECT_EQ(fake.browsers.engines.size(), 3u);
     EXPECT_EQ(again->navigations, std::vector<std::wstring>{kEnterUrl});
     EXPECT_FALSE(login.visible);
 }
