@@ -13,6 +13,7 @@
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_resources.h"
+#include "platform/gtk/straight_colour.h"
 
 namespace {
 
@@ -231,6 +232,58 @@ TEST_F(CairoGraphicsTest, ProgramBitmapsLoadWithTheKeyColourTransparent) {
     EXPECT_EQ(Pixel(*context, 0, 0), 0u);
     EXPECT_EQ(Pixel(*context, 28, 29), 0u);
     EXPECT_EQ(graphics.LoadBitmapResource(nullptr, 179), nullptr);
+}
+
+TEST(StraightColour, KeptPixelsShowTheirOwnColourNotDarkenedByAlpha) {
+    // A window picture at twice the scale: 2 x 1 window pixels, 4 x 2 device
+    // pixels; one row of half-covered orange, transparent, opaque blue and
+    // a faint white edge pixel.
+    gtkplatform::CCairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2));
+    cairo_surface_set_device_scale(picture.Get(), 2, 2);
+    cairo_surface_flush(picture.Get());
+    const std::uint32_t row[4] = {0x80804000u, 0u, 0xFF0000FFu, 0x10101010u};
+    for (int y = 0; y < 2; ++y) {
+        std::memcpy(cairo_image_surface_get_data(picture.Get()) +
+                        static_cast<std::size_t>(y) * cairo_image_surface_get_stride(picture.Get()),
+                    row, sizeof row);
+    }
+    cairo_surface_mark_dirty(picture.Get());
+    auto pixelOf = [](cairo_surface_t* surface, int x, int y) {
+        cairo_surface_flush(surface);
+        std::uint32_t value = 0;
+        std::memcpy(&value,
+                    cairo_image_surface_get_data(surface) +
+                        static_cast<std::size_t>(y) * cairo_image_surface_get_stride(surface) +
+                        4 * x,
+                    4);
+        return value;
+    };
+    // The right window pixel alone: device pixels 2 and 3.
+    gtkplatform::CCairoSurface right = gtkplatform::StraightCopy(picture.Get(), {1, 0, 1, 1});
+    ASSERT_TRUE(right);
+    EXPECT_EQ(cairo_image_surface_get_width(right.Get()), 2);
+    EXPECT_EQ(cairo_image_surface_get_height(right.Get()), 2);
+    EXPECT_EQ(pixelOf(right.Get(), 0, 1), 0xFF0000FFu);
+    EXPECT_EQ(pixelOf(right.Get(), 1, 1), 0xFFFFFFFFu);
+    // On a screen that shows the colour bytes as they are, the window shows
+    // orange (255, 128, 0), not its premultiplied half (128, 64, 0), and the
+    // see-through pixel stays see-through.
+    gtkplatform::CCairoSurface screen(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2));
+    cairo_surface_set_device_scale(screen.Get(), 2, 2);
+    {
+        gtkplatform::CCairoContext cr(cairo_create(screen.Get()));
+        gtkplatform::PaintPicture(cr.Get(), picture.Get(), {0, 0, 2, 1}, 0, 0, true);
+    }
+    EXPECT_EQ(pixelOf(screen.Get(), 0, 0), 0xFFFF8000u);
+    EXPECT_EQ(pixelOf(screen.Get(), 1, 1), 0u);
+    EXPECT_EQ(pixelOf(screen.Get(), 2, 0), 0xFF0000FFu);
+    // With a compositor the picture goes out premultiplied, unchanged.
+    {
+        gtkplatform::CCairoContext cr(cairo_create(screen.Get()));
+        gtkplatform::PaintPicture(cr.Get(), picture.Get(), {0, 0, 2, 1}, 0, 0, false);
+    }
+    EXPECT_EQ(pixelOf(screen.Get(), 0, 0), 0x80804000u);
+    EXPECT_EQ(pixelOf(screen.Get(), 3, 1), 0x10101010u);
 }
 
 }  // namespace

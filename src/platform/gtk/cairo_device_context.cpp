@@ -1,9 +1,9 @@
 // A GDI device context on cairo. Implements save/restore of the context
 // state, text colour, background mode, fonts, bitmaps of memory contexts,
-// DrawTextW's alignment, word break, ellipsis and DT_CALCRECT, BitBlt and
-// StretchBlt with SRCCOPY, TransparentBlt and AlphaBlend with AC_SRC_OVER.
-// Cannot: other raster operations, mirrored (negative) sizes, prefix
-// underlines (&) of DrawTextW.
+// DrawTextW's alignment, word break, ellipsis, clipping, mnemonic prefixes
+// (&), control characters and DT_CALCRECT, BitBlt and StretchBlt with
+// SRCCOPY, TransparentBlt and AlphaBlend with AC_SRC_OVER.
+// Cannot: other raster operations, mirrored (negative) sizes, DT_TABSTOP.
 
 #include "platform/gtk/cairo_device_context.h"
 
@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/gtk/cairo_graphics.h"
+#include "platform/gtk/draw_text_rules.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -22,6 +23,29 @@ namespace {
 void SetSourceColor(cairo_t* cr, ColorRef color) {
     cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          ((color >> 16) & 0xFF) / 255.0);
+}
+
+// The rectangle of a solid line under the given part of a laid-out line, on
+// whole pixels as GDI draws it; Pango's own underline is antialiased to a
+// faint line at these sizes, which a shaped window would then cut away.
+void AddUnderline(cairo_t* cr, PangoLayoutIter* line, int x, int y, int left, int width,
+                  double position, double thickness) {
+    const double baseline = pango_layout_iter_get_baseline(line);
+    const int lineTop = static_cast<int>(std::lround(y + (baseline - position) / PANGO_SCALE));
+    const int lineHeight = std::max(1L, std::lround(thickness / PANGO_SCALE));
+    cairo_rectangle(cr, x + left / PANGO_SCALE, lineTop, width / PANGO_SCALE, lineHeight);
+}
+
+// A new ARGB32 surface for a width x height part of the source, at the
+// source's device scale (a window's picture on a scaled screen).
+CCairoSurface NewSurfaceLike(cairo_surface_t* source, int width, int height) {
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(source, &scaleX, &scaleY);
+    CCairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                     static_cast<int>(std::ceil(width * scaleX)),
+                                                     static_cast<int>(std::ceil(height * scaleY))));
+    cairo_surface_set_device_scale(surface.Get(), scaleX, scaleY);
+    return surface;
 }
 
 }  // namespace
@@ -141,11 +165,13 @@ int CCairoDeviceContext::DrawText(const std::wstring& text, WindowRect& rect,
     }
     CObjectRef<PangoLayout> layout(pango_cairo_create_layout(cr));
     pango_layout_set_font_description(layout.Get(), font->description.Get());
-    const std::string utf8 = EncodeUtf8(text);
+    const DrawTextRun run = PrepareDrawText(text, format);
+    const std::string utf8 = EncodeUtf8(run.shown);
     pango_layout_set_text(layout.Get(), utf8.c_str(), static_cast<int>(utf8.size()));
     const int boxWidth = rect.right - rect.left;
     const int boxHeight = rect.bottom - rect.top;
     const bool singleLine = (format & DT_SINGLELINE) != 0;
+    // A single line has no line breaks left to show (see PrepareDrawText).
     pango_layout_set_single_paragraph_mode(layout.Get(), singleLine);
     if (!singleLine && (format & DT_WORDBREAK) != 0 && boxWidth > 0) {
         pango_layout_set_width(layout.Get(), boxWidth * PANGO_SCALE);
@@ -195,12 +221,11 @@ int CCairoDeviceContext::DrawText(const std::wstring& text, WindowRect& rect,
         cairo_fill(cr);
     }
     SetSourceColor(cr, m_state.textColor);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout.Get());
-    if (font->underline) {
-        // A solid line on whole pixels, as GDI draws it; Pango's own is
-        // antialiased to a faint line at these sizes, which a shaped window
-        // would then cut away.
+    if (run.textVisible) {
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout.Get());
+    }
+    if ((font->underline && run.textVisible) || !run.underlined.empty()) {
         PangoFontMetrics* metrics = pango_context_get_metrics(
             pango_layout_get_context(layout.Get()), font->description.Get(), nullptr);
         const double position = pango_font_metrics_get_underline_position(metrics);
@@ -210,12 +235,21 @@ int CCairoDeviceContext::DrawText(const std::wstring& text, WindowRect& rect,
         do {
             PangoRectangle line;
             pango_layout_iter_get_line_extents(lines, nullptr, &line);
-            const double baseline = pango_layout_iter_get_baseline(lines);
-            const int lineTop =
-                static_cast<int>(std::lround(y + (baseline - position) / PANGO_SCALE));
-            const int lineHeight = std::max(1L, std::lround(thickness / PANGO_SCALE));
-            cairo_rectangle(cr, x + line.x / PANGO_SCALE, lineTop, line.width / PANGO_SCALE,
-                            lineHeight);
+            if (font->underline && run.textVisible) {
+                AddUnderline(cr, lines, x, y, line.x, line.width, position, thickness);
+            }
+            // The prefixed characters of this line.
+            PangoLayoutLine* current = pango_layout_iter_get_line_readonly(lines);
+            for (std::size_t index : run.underlined) {
+                const int byte = static_cast<int>(EncodeUtf8(run.shown.substr(0, index)).size());
+                if (byte < current->start_index || byte >= current->start_index + current->length) {
+                    continue;
+                }
+                PangoRectangle glyph;
+                pango_layout_index_to_pos(layout.Get(), byte, &glyph);
+                const int left = std::min(glyph.x, glyph.x + glyph.width);
+                AddUnderline(cr, lines, x, y, left, std::abs(glyph.width), position, thickness);
+            }
         } while (pango_layout_iter_next_line(lines));
         pango_layout_iter_free(lines);
         cairo_fill(cr);
@@ -235,7 +269,7 @@ bool CCairoDeviceContext::PaintStretched(cairo_surface_t* source, int x, int y, 
     // Copying a surface onto itself goes through a copy.
     CCairoSurface copy;
     if (source == cairo_get_target(cr)) {
-        copy.Reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sourceWidth, sourceHeight));
+        copy = NewSurfaceLike(source, sourceWidth, sourceHeight);
         CCairoContext copier(cairo_create(copy.Get()));
         cairo_set_operator(copier.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(copier.Get(), source, -sourceX, -sourceY);
@@ -294,7 +328,7 @@ bool CCairoDeviceContext::TransparentBlt(int x, int y, int width, int height,
     }
     // The source rectangle without the pixels of the transparent colour
     // (and without those that are transparent already).
-    CCairoSurface kept(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sourceWidth, sourceHeight));
+    CCairoSurface kept = NewSurfaceLike(surface, sourceWidth, sourceHeight);
     {
         CCairoContext copier(cairo_create(kept.Get()));
         cairo_set_operator(copier.Get(), CAIRO_OPERATOR_SOURCE);
@@ -306,10 +340,12 @@ bool CCairoDeviceContext::TransparentBlt(int x, int y, int width, int height,
                               (transparent & 0xFF00u) | ((transparent >> 16) & 0xFFu);
     unsigned char* data = cairo_image_surface_get_data(kept.Get());
     const int stride = cairo_image_surface_get_stride(kept.Get());
-    for (int row = 0; row < sourceHeight; ++row) {
+    const int keptWidth = cairo_image_surface_get_width(kept.Get());
+    const int keptHeight = cairo_image_surface_get_height(kept.Get());
+    for (int row = 0; row < keptHeight; ++row) {
         auto* pixels =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
-        for (int column = 0; column < sourceWidth; ++column) {
+        for (int column = 0; column < keptWidth; ++column) {
             if (pixels[column] == key) {
                 pixels[column] = 0;
             }

@@ -1,5 +1,6 @@
 // Message boxes: the Yes/No question and the OK notice of MessageBoxW as a
-// modal GTK dialog. Implements MB_OK, MB_YESNO, MB_DEFBUTTON2 and the owner;
+// modal GTK dialog. Implements MB_OK, MB_YESNO, MB_DEFBUTTON2, the owner and
+// the keys of a Windows Yes/No box (plain Y and N as well as Alt+Y, Alt+N);
 // other types and icons show as a plain notice with OK.
 
 #include "platform/gtk/gtk_message_box.h"
@@ -12,6 +13,22 @@ namespace {
 
 bool IsYesNo(std::uint32_t type) {
     return (type & 0x0F) == MB_YESNO;
+}
+
+// A Windows Yes/No box answers a plain Y or N (either case) at once; GTK
+// takes its mnemonics only with Alt.
+gboolean OnYesNoKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
+    constexpr guint kModifiers = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    if ((event->state & kModifiers) != 0) {
+        return FALSE;
+    }
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    if (key == GDK_KEY_y || key == GDK_KEY_n) {
+        gtk_dialog_response(GTK_DIALOG(dialog),
+                            key == GDK_KEY_y ? GTK_RESPONSE_YES : GTK_RESPONSE_NO);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 }  // namespace
@@ -44,6 +61,7 @@ int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const 
         const bool noDefault = (type & MB_DEFBUTTON2) != 0;
         defaultButton = noDefault ? no : yes;
         defaultResponse = noDefault ? GTK_RESPONSE_NO : GTK_RESPONSE_YES;
+        g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnYesNoKey), nullptr);
     } else {
         defaultButton = gtk_dialog_add_button(GTK_DIALOG(dialog), "确定", GTK_RESPONSE_OK);
     }

@@ -6,12 +6,19 @@
 // UpdateLayeredWindow, or are colour-keyed; their X bounding shape follows
 // the picture, because without a compositor alpha is not blended and input
 // follows the bounding shape.
+//
+// Scaled screens (GDK_SCALE): windows keep the program's own pixels, as
+// Windows scales a program that is not DPI aware; GTK's units are those
+// pixels. Each picture has the window's scale as its cairo device scale, so
+// whatever the program draws lands at the screen's resolution, and the shape
+// is built from the picture's device pixels, as X wants it.
 
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/shape_rectangles.h"
+#include "platform/gtk/straight_colour.h"
 
 namespace gtkplatform {
 
@@ -27,18 +34,32 @@ bool IsLayered(std::uint32_t exStyle) {
 
 }  // namespace
 
+int CGtkWindowSystem::ScaleFactor(NativeWindow& native) {
+    NativeWindow* top = TopLevelOf(&native);
+    if (top == nullptr || top->widget == nullptr) {
+        return 1;
+    }
+    const int scale = gtk_widget_get_scale_factor(top->widget);
+    return scale > 0 ? scale : 1;
+}
+
 void CGtkWindowSystem::EnsurePicture(NativeWindow& native) {
     const int width = native.width > 0 ? native.width : 1;
     const int height = native.height > 0 ? native.height : 1;
-    if (native.picture && cairo_image_surface_get_width(native.picture.Get()) == width &&
-        cairo_image_surface_get_height(native.picture.Get()) == height) {
+    const int scale = ScaleFactor(native);
+    if (native.picture && cairo_image_surface_get_width(native.picture.Get()) == width * scale &&
+        cairo_image_surface_get_height(native.picture.Get()) == height * scale) {
         return;
     }
-    CCairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    CCairoSurface picture(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
+    cairo_surface_set_device_scale(picture.Get(), scale, scale);
     if (native.picture) {
         CCairoContext cr(cairo_create(picture.Get()));
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr.Get(), native.picture.Get(), 0, 0);
+        // A picture kept across a change of scale stays sharp-edged.
+        cairo_pattern_set_filter(cairo_get_source(cr.Get()), CAIRO_FILTER_NEAREST);
         cairo_paint(cr.Get());
     }
     native.picture = std::move(picture);
@@ -86,6 +107,9 @@ void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
         gdk_screen_is_composited(gtk_widget_get_screen(native.widget)) ? 1 : 128;
     const std::uint32_t key = 0xFF000000u | ((native.key & 0xFFu) << 16) | (native.key & 0xFF00u) |
                               ((native.key >> 16) & 0xFFu);
+    // The picture is in device pixels; the children's places are in the
+    // window's own.
+    const int scale = ScaleFactor(native);
     ShapeMask mask;
     mask.width = width, mask.height = height;
     mask.inside.assign(static_cast<std::size_t>(width) * height, 0);
@@ -121,6 +145,7 @@ void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
             w = allocation.width > 1 ? allocation.width : w;
             h = allocation.height > 1 ? allocation.height : h;
         }
+        x *= scale, y *= scale, w *= scale, h *= scale;
         for (int row = y < 0 ? 0 : y; row < y + h && row < height; ++row) {
             for (int column = x < 0 ? 0 : x; column < x + w && column < width; ++column) {
                 mask.inside[static_cast<std::size_t>(row) * width + column] = 1;
@@ -191,14 +216,19 @@ void CGtkWindowSystem::ShowPicture(NativeWindow& native, const cairo_rectangle_i
     cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
     EnsurePicture(native);
     const bool transparent = native.kind == Kind::TopLevel && IsLayered(native.exStyle);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (!transparent) {
+    if (transparent) {
+        cairo_rectangle_int_t shown = area != nullptr ? *area : whole;
+        gdk_rectangle_intersect(&shown, &whole, &shown);
+        PaintPicture(cr, native.picture.Get(), shown, offsetX, offsetY,
+                     ShowsStraightColour(gtk_widget_get_screen(native.widget)));
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr, native.picture.Get(), offsetX, offsetY);
+        cairo_paint(cr);
     }
-    cairo_set_source_surface(cr, native.picture.Get(), offsetX, offsetY);
-    cairo_paint(cr);
     gdk_window_end_draw_frame(window, context);
     gdk_display_sync(gdk_window_get_display(window));
 }
@@ -215,16 +245,24 @@ gboolean CGtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     native->drawing = false;
     self->EnsurePicture(*native);
     const bool transparent = native->kind == Kind::TopLevel && IsLayered(native->exStyle);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (!transparent) {
+    if (transparent) {
+        cairo_rectangle_int_t whole{0, 0, native->width, native->height};
+        cairo_rectangle_int_t shown = whole;
+        if (gdk_cairo_get_clip_rectangle(cr, &shown)) {
+            gdk_rectangle_intersect(&shown, &whole, &shown);
+        }
+        PaintPicture(cr, native->picture.Get(), shown, 0, 0,
+                     ShowsStraightColour(gtk_widget_get_screen(native->widget)));
+    } else {
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr, native->picture.Get(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
     }
-    cairo_set_source_surface(cr, native->picture.Get(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
     // The children draw after this, over the picture.
     return FALSE;
 }
@@ -317,6 +355,9 @@ bool CGtkWindowSystem::SetLayeredPicture(WindowHandle window, cairo_surface_t* s
         CCairoContext cr(cairo_create(native->picture.Get()));
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr.Get(), source, -sourceX, -sourceY);
+        // On a scaled screen the program's picture is stretched as one,
+        // each pixel a sharp square: no seams, no blurred cut edges.
+        cairo_pattern_set_filter(cairo_get_source(cr.Get()), CAIRO_FILTER_NEAREST);
         cairo_paint(cr.Get());
     }
     // The system draws such a window from its last picture; it gets no

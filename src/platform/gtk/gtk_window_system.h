@@ -193,6 +193,7 @@ private:
     WindowHandle FocusedChild(NativeWindow& native);
 
     // gtk_window_painting.cpp
+    int ScaleFactor(NativeWindow& native);  // device pixels per window pixel
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
     void EnsurePicture(NativeWindow& native);
     void PaintInvalid(NativeWindow& native);

@@ -109,6 +109,66 @@ TEST_F(DisplayTest, PostedMessagesReachTheFilterAndWindowWhileAMessageBoxIsOpen)
     EXPECT_EQ(answer, IDNO);
 }
 
+TEST_F(DisplayTest, PlainYAndNAnswerAYesNoBoxAgainstItsDefault) {
+    WindowHandle window = CreateWindow(100, 100, 200, 100);
+    windows.Show(window, SW_SHOWNORMAL);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    struct Case {
+        unsigned key;
+        std::uint32_t type;
+        int answer;
+    };
+    // Each key answers against the default button, so Enter's answer cannot pass.
+    const Case cases[] = {{XK_y, MB_YESNO | MB_DEFBUTTON2, IDYES},
+                          {XK_n, MB_YESNO, IDNO},
+                          {XK_Y, MB_YESNO | MB_DEFBUTTON2, IDYES}};
+    for (const Case& test : cases) {
+        int answer = 0;
+        std::pair<DisplayTest*, unsigned> press{this, test.key};
+        guint closerId = 0;
+        handlers[WM_USER + 1] = [&](const WindowMessage&) {
+            g_timeout_add(
+                300,
+                [](gpointer data) -> gboolean {
+                    auto* pressed = static_cast<std::pair<DisplayTest*, unsigned>*>(data);
+                    const bool shift = pressed->second == XK_Y;
+                    if (shift) {
+                        pressed->first->Key(XK_Shift_L, true);
+                    }
+                    pressed->first->Key(pressed->second, true);
+                    pressed->first->Key(pressed->second, false);
+                    if (shift) {
+                        pressed->first->Key(XK_Shift_L, false);
+                    }
+                    return G_SOURCE_REMOVE;
+                },
+                &press);
+            // A box that ignores the key is closed (as No) rather than left open.
+            const guint closer = g_timeout_add(
+                2000,
+                [](gpointer data) -> gboolean {
+                    if (GtkWindow* dialog = OpenDialog()) {
+                        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+                    }
+                    *static_cast<guint*>(data) = 0;
+                    return G_SOURCE_REMOVE;
+                },
+                &closerId);
+            closerId = closer;
+            answer = windows.ShowMessageBox(window, L"是否继续？", L"提示", test.type);
+            if (closerId != 0) {
+                g_source_remove(closerId);
+            }
+            windows.PostQuit(0);
+            return LResult{0};
+        };
+        windows.Post(window, WM_USER + 1, 0, 0);
+        EXPECT_EQ(windows.RunMessageLoop(nullptr), 0);
+        EXPECT_EQ(answer, test.answer) << XKeysymToString(test.key);
+        EXPECT_EQ(OpenDialog(), nullptr);
+    }
+}
+
 TEST_F(DisplayTest, AQuitPostedWhileAMessageBoxIsOpenEndsTheBoxAndTheLoop) {
     WindowHandle window = CreateWindow(100, 100, 200, 100);
     windows.Show(window, SW_SHOWNORMAL);
