@@ -1,11 +1,12 @@
 # Starts a virtual X display (and, with "openbox", a window manager on it)
 # for the checks of this shell; both end when the shell exits (a script that
-# sets an exit trap of its own calls stop_xvfb in it).
+# sets an exit trap of its own calls stop_xvfb in it). TARVOLEN_XVFB_SCREEN
+# sets the screen (default 1920x1080x24).
 
 start_xvfb() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${TARVOLEN_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   TARVOLEN_XVFB_PID=$!
   # Not a job of the script: a cleanup's plain "wait" for its own helpers
   # must not wait for the display, which stop_xvfb ends.

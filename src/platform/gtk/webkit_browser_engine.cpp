@@ -5,6 +5,7 @@
 
 #include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
+#include "platform/gtk/webkit_dpi_zoom.h"
 #include "platform/gtk/webkit_error_status.h"
 
 namespace gtkplatform {
@@ -78,6 +79,7 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     g_signal_connect(widget, "destroy", G_CALLBACK(&OnDestroyed), this);
     // The page is no drop target.
     gtk_drag_dest_unset(widget);
+    KeepPageAtProgramPixels(View());
     gtk_widget_set_size_request(widget, rect.right - rect.left, rect.bottom - rect.top);
     gtk_fixed_put(container, widget, rect.left, rect.top);
     gtk_widget_show(widget);
