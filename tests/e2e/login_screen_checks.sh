@@ -188,6 +188,12 @@ sleep 1
 screenshot "$shots/error.png"
 expect "$prefix: with the site down the error layout shows the yellow retry text" \
   test "$(count_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50
+# Without a compositor the text's cut edges keep their own yellow: no pixel
+# of the box is yellow darkened towards black (premultiplied colour shown).
+darkened=$(convert "$shots/error.png" -crop "320x26+$((x0 + 359))+$((y0 + 445))" -depth 8 txt:- |
+  grep -oE 'srgb\([0-9]+,[0-9]+,[0-9]+\)' | tr -d 'srgb()' |
+  awk -F, '$3 < 40 && $1 > 60 && $2 > 60 && ($1 < 250 || $2 < 250) && $1 - $2 < 30 && $2 - $1 < 30 {n++} END {print n + 0}')
+expect "$prefix: the retry text's soft edges are not darkened" test "$darkened" -eq 0
 expect "$prefix: the failed address is recorded as ErrorUrl" \
   grep -q '/controller/client.php' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
 above=0
