@@ -103,21 +103,39 @@ TEST(DrawTextRules, PrefixesAndControlCharactersBecomeTheLaidOutText) {
         {L"&Save", 0, L"Save", {0}},
         {L"S&ave", 0, L"Save", {1}},
         {L"a&&b", 0, L"a&b", {}},
-        {L"ab&", 0, L"ab&", {}},                 // a trailing prefix stays
-        {L"&a&b", 0, L"ab", {1}},                // the last prefix of a line wins
-        {L"&a\n&b", 0, L"a\nb", {0, 2}},         // one per line
-        {L"&a\n&b", DT_SINGLELINE, L"ab", {1}},  // a single line keeps the last
+        {L"ab&", 0, L"ab&", {}},          // a trailing prefix stays
+        {L"&a&b", 0, L"ab", {1}},         // the last prefix of a line wins
+        {L"&a\n&b", 0, L"a\nb", {0, 2}},  // one per line
+        {L"&a\n&b",
+         DT_SINGLELINE,
+         L"a\x25AF"
+         L"b",
+         {2}},  // a single line keeps the last
         {L"&&&x", 0, L"&x", {1}},
         {L"&Save", DT_NOPREFIX, L"&Save", {}},
         {L"&Sa&&ve", DT_HIDEPREFIX, L"Sa&ve", {}},
-        {L"a\tb\r\nc", DT_SINGLELINE, L"abc", {}},
-        {L"a\tb\r\nc", 0, L"ab\r\nc", {}},
+        // Control characters show as a missing-glyph box, line breaks of
+        // several lines become one each.
+        {L"a\tb\r\nc",
+         DT_SINGLELINE,
+         L"a\x25AF"
+         L"b\x25AF\x25AF"
+         L"c",
+         {}},
+        {L"a\tb\r\nc\n\rd\re",
+         0,
+         L"a\x25AF"
+         L"b\nc\nd\ne",
+         {}},
+        {L"a\n\nb", 0, L"a\n\nb", {}},
         {L"a\tb", DT_EXPANDTABS, L"a\tb", {}},
-        {std::wstring(L"a\x01\x1F\x7F"
+        {std::wstring(L"a\x01\x7F"
                       L"b"),
          0,
-         L"ab",
+         L"a\x25AF\x25AF"
+         L"b",
          {}},
+        {L"&\x01", 0, L"\x25AF", {0}},
     };
     for (const Case& test : cases) {
         const gtkplatform::DrawTextRun run = gtkplatform::PrepareDrawText(test.text, test.format);
@@ -189,14 +207,29 @@ TEST_F(CairoDrawTextTest, ALongTitleIsClippedToItsRectangle) {
 
 TEST_F(CairoDrawTextTest, ControlCharactersDrawAsGdiLaysThemOut) {
     const std::uint32_t single = DT_LEFT | DT_SINGLELINE;
-    // On one line CR, LF and a tab break nothing and show nothing.
-    EXPECT_EQ(Drawn(L"ab\tc\r\nd", single), Drawn(L"abcd", single));
-    EXPECT_EQ(Measured(L"ab\tc\r\nd", single).right, Measured(L"abcd", single).right);
-    // Without DT_SINGLELINE, CR LF, CR and LF each break the line once.
+    // On one line CR, LF and a tab break nothing; each is a visible box of
+    // its own between its neighbours.
+    const int ab = Measured(L"ab", single).right;
+    const int withTab = Measured(L"ab\tcd", single).right;
+    EXPECT_GT(withTab, Measured(L"abcd", single).right + 3);
+    EXPECT_EQ(Measured(L"ab\rcd", single).right, withTab);
+    EXPECT_EQ(Measured(L"ab\ncd", single).right, withTab);
+    EXPECT_GT(Measured(L"ab\r\ncd", single).right, withTab);
+    EXPECT_EQ(Measured(L"ab\r\ncd", single).bottom, Measured(L"ab", single).bottom);
+    const auto drawn = Drawn(L"ab\tcd", single);
+    int boxInk = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = ab + 1; x < Measured(L"ab\t", single).right - 1; ++x) {
+            boxInk += drawn[static_cast<std::size_t>(y) * kWidth + x] != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(boxInk, 10);
+    // Without DT_SINGLELINE, CR LF, LF CR, CR and LF each break the line once.
     const int line = Measured(L"a", DT_LEFT).bottom - 10;
     EXPECT_EQ(Measured(L"a\r\nb", DT_LEFT).bottom - 10, 2 * line);
+    EXPECT_EQ(Measured(L"a\n\rb", DT_LEFT).bottom - 10, 2 * line);
     EXPECT_EQ(Measured(L"a\rb\nc", DT_LEFT).bottom - 10, 3 * line);
-    // An expanded tab takes room.
+    // An expanded tab takes room without a box.
     EXPECT_GT(Measured(L"a\tb", single | DT_EXPANDTABS).right, Measured(L"ab", single).right);
 }
 

@@ -313,4 +313,45 @@ TEST(GdiDrawing, FontsAreMadeWithTheToolkitsArguments) {
     Graphics().DeleteFont(font);
 }
 
+// The rules the cairo context copies from GDI's DrawTextW: the prefixes
+// measure without their "&" (a trailing one stays), a control character on
+// one line is a character of its own (the font's missing-glyph box), and on
+// several lines CR LF, LF CR, CR and LF each break the line once.
+TEST(GdiDrawing, DrawTextMeasuresPrefixesAndControlCharactersByGdisRules) {
+    constexpr int kSize = 16;
+    platform::PixelImage fill = FilledImage(kSize, kSize, kWhite);
+    CSurface surface(Graphics().CreateAlphaBitmap(fill), kSize, kSize);
+    ASSERT_TRUE(surface.Valid());
+    platform::IDeviceContext& context = surface.Context();
+    FontHandle font = Graphics().CreateFont({20, 0, false, L"微软雅黑"});
+    context.SelectFont(font);
+    auto width = [&](const std::wstring& text, std::uint32_t format) {
+        WindowRect rect{0, 0, 500, 100};
+        context.DrawText(text, rect, DT_CALCRECT | DT_SINGLELINE | format);
+        return rect.right;
+    };
+    auto lines = [&](const std::wstring& text) {
+        WindowRect one{0, 0, 500, 100};
+        const int line = context.DrawText(L"a", one, DT_CALCRECT);
+        WindowRect rect{0, 0, 500, 100};
+        return context.DrawText(text, rect, DT_CALCRECT) / line;
+    };
+    EXPECT_EQ(width(L"&Wave", 0), width(L"Wave", 0));
+    EXPECT_GT(width(L"&Wave", DT_NOPREFIX), width(L"Wave", 0));
+    EXPECT_EQ(width(L"a&&b", 0), width(L"a&b", DT_NOPREFIX));
+    EXPECT_EQ(width(L"ab&", 0), width(L"ab&", DT_NOPREFIX));
+    EXPECT_GT(width(L"ab\tcd", 0), width(L"abcd", 0));
+    EXPECT_EQ(width(L"ab\rcd", 0), width(L"ab\tcd", 0));
+    EXPECT_EQ(width(L"ab\ncd", 0), width(L"ab\tcd", 0));
+    EXPECT_EQ(width(L"ab\x01"
+                    L"cd",
+                    0),
+              width(L"ab\tcd", 0));
+    EXPECT_GT(width(L"ab\r\ncd", 0), width(L"ab\ncd", 0));
+    EXPECT_EQ(lines(L"a\r\nb"), 2);
+    EXPECT_EQ(lines(L"a\n\rb"), 2);
+    EXPECT_EQ(lines(L"a\rb\nc"), 3);
+    Graphics().DeleteFont(font);
+}
+
 }  // namespace

@@ -6,20 +6,16 @@ namespace gtkplatform {
 
 namespace {
 
+// What GDI draws for a control character it does not lay out: the font's
+// missing-glyph box, one character wide.
+constexpr wchar_t kMissingGlyph = 0x25AF;  // WHITE VERTICAL RECTANGLE
+
 bool IsLineBreak(wchar_t c) {
     return c == L'\r' || c == L'\n';
 }
 
-// Whether the laid-out text keeps the character: line breaks of a
-// multi-line text, expanded tabs and everything that is not a C0 control.
-bool Kept(wchar_t c, std::uint32_t format) {
-    if (c >= 0x20 && c != 0x7F) {
-        return true;
-    }
-    if (IsLineBreak(c)) {
-        return (format & DT_SINGLELINE) == 0;
-    }
-    return c == L'\t' && (format & DT_EXPANDTABS) != 0;
+bool IsControl(wchar_t c) {
+    return c < 0x20 || c == 0x7F;
 }
 
 }  // namespace
@@ -29,6 +25,7 @@ DrawTextRun PrepareDrawText(const std::wstring& text, std::uint32_t format) {
     run.textVisible = (format & DT_PREFIXONLY) == 0;
     const bool prefixes = (format & DT_NOPREFIX) == 0;
     const bool underline = (format & DT_HIDEPREFIX) == 0;
+    const bool singleLine = (format & DT_SINGLELINE) != 0;
     bool lineHasPrefix = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
@@ -37,12 +34,19 @@ DrawTextRun PrepareDrawText(const std::wstring& text, std::uint32_t format) {
             c = text[++i];
             prefixed = c != L'&';
         }
-        if (!Kept(c, format)) {
+        if (!singleLine && IsLineBreak(c)) {
+            // CR LF and LF CR are one break, as a lone CR or LF.
+            if (i + 1 < text.size() && IsLineBreak(text[i + 1]) && text[i + 1] != c) {
+                ++i;
+            }
+            run.shown.push_back(L'\n');
+            lineHasPrefix = false;
             continue;
         }
-        if (IsLineBreak(c)) {
-            lineHasPrefix = false;
-        } else if (prefixed && underline) {
+        if (IsControl(c) && !(c == L'\t' && (format & DT_EXPANDTABS) != 0)) {
+            c = kMissingGlyph;
+        }
+        if (prefixed && underline) {
             // The last prefix of a line wins.
             if (lineHasPrefix) {
                 run.underlined.pop_back();

@@ -7,9 +7,10 @@
 // character of a line is underlined (earlier ones lose their "&" but keep
 // no underline). DT_HIDEPREFIX removes the prefixes and underlines nothing;
 // DT_PREFIXONLY keeps the underlines and draws no text.
-// Control characters: without DT_SINGLELINE, CR, LF and CR LF break the
-// line; with it they do not break and, like a tab without DT_EXPANDTABS and
-// every other C0 control, show as nothing (no glyph, no width).
+// Control characters: without DT_SINGLELINE, CR LF, LF CR, CR and LF each
+// break the line once; every other one (all of them on a single line, a tab
+// unless DT_EXPANDTABS) shows as GDI shows it, as the font's missing-glyph
+// box one character wide.
 
 #include <cstdint>
 #include <string>
