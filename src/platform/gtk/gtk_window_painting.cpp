@@ -233,6 +233,26 @@ void CGtkWindowSystem::ShowPicture(NativeWindow& native, const cairo_rectangle_i
     gdk_display_sync(gdk_window_get_display(window));
 }
 
+void CGtkWindowSystem::OnScaleFactorChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* native = static_cast<NativeWindow*>(data);
+    CGtkWindowSystem* self = native->owner;
+    // The pictures are remade at the new scale: painted windows paint again,
+    // a layered window's picture is stretched from the one it had.
+    for (const auto& entry : self->m_windows) {
+        NativeWindow& window = *entry.second;
+        if (window.kind == Kind::Registered || self->TopLevelOf(&window) != native) {
+            continue;
+        }
+        self->EnsurePicture(window);
+        if (!window.layeredPicture) {
+            cairo_rectangle_int_t whole{0, 0, window.width, window.height};
+            cairo_region_union_rectangle(window.invalid.Get(), &whole);
+        }
+    }
+    self->UpdateShape(*native);
+    gtk_widget_queue_draw(native->widget);
+}
+
 gboolean CGtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* native = static_cast<NativeWindow*>(data);
     CGtkWindowSystem* self = native->owner;

@@ -209,6 +209,8 @@ void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
     }
     g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent), &native);
     g_signal_connect(widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
+    g_signal_connect(widget, "notify::scale-factor",
+                     G_CALLBACK(&CGtkWindowSystem::OnScaleFactorChanged), &native);
     ConnectInput(native);
     gtk_window_move(window, native.x, native.y);
     gtk_widget_realize(widget);

@@ -194,6 +194,7 @@ private:
 
     // gtk_window_painting.cpp
     int ScaleFactor(NativeWindow& native);  // device pixels per window pixel
+    static void OnScaleFactorChanged(GObject* widget, GParamSpec* property, gpointer data);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
     void EnsurePicture(NativeWindow& native);
     void PaintInvalid(NativeWindow& native);

@@ -1,7 +1,8 @@
 // Windows on a screen GTK scales by 2 (GDK_SCALE=2, as desktops set it on
 // HiDPI screens): the program keeps its own pixels, and the windows, their
 // pictures, shapes and input follow at twice the size, as Windows scales a
-// program that is not DPI aware.
+// program that is not DPI aware; a scale changed while a window is shown
+// remakes its picture and shape.
 
 #include <X11/keysym.h>
 
@@ -124,6 +125,27 @@ TEST_F(ScaledDisplayTest, ColourKeyedPaintAndChildrenShapeAtTheScale) {
     EXPECT_FALSE(Covers(shape, 181, 101));
     EXPECT_FALSE(Covers(shape, 199, 119));
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(login, 58, 58) == 0x00C800u; }));
+}
+
+TEST_F(DisplayTest, AScaleChangedWhileShownRemakesPictureAndShape) {
+    // The desktop changes its scale (as a settings daemon does) while a
+    // colour-keyed window is shown.
+    WindowHandle window = CreateWindow(100, 100, 100, 60, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+    ASSERT_TRUE(graphics.SetLayeredAttributes(window, kKeyColor, 0, LWA_COLORKEY));
+    fill[window] = 0x00C800;
+    windows.Show(window, SW_SHOWNA);
+    windows.Update(window);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    ASSERT_TRUE(PumpUntil([&] { return Covers(BoundingShape(window), 99, 59); }));
+    EXPECT_FALSE(Covers(BoundingShape(window), 100, 60));
+    const std::size_t paints = MessagesOf(WM_PAINT).size();
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), 2);
+    EXPECT_TRUE(PumpUntil([&] {
+        return MessagesOf(WM_PAINT).size() > paints && Covers(BoundingShape(window), 199, 119);
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return PixelAt(window, 190, 110) == 0x00C800u; }));
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return !Covers(BoundingShape(window), 150, 90); }));
 }
 
 }  // namespace
