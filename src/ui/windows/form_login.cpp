@@ -84,6 +84,7 @@ bool CFormLogin::Initialize() {
     m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
     m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
     m_browser.Navigate(m_host.GetLoginUrl());
+    WatchLoad();
     m_browser.FocusPage();
 
     m_retryLabel.SetParentWnd(m_hWnd);
@@ -130,10 +131,15 @@ void CFormLogin::OnWebNotify(UINT id, NotifyWParam, NotifyParam) {
             OnFirstLoadAnswered(false);
             break;
         case WN_NAVIGATE_ERROR:
+            EndLoadWatch();
             OnFirstLoadAnswered(true);
             break;
         case WN_DOCUMENT_COMPLETE:
+            EndLoadWatch();
             OnDocumentComplete();
+            break;
+        case WN_PROCESS_TERMINATED:
+            OnPageProcessTerminated();
             break;
         default:
             break;
@@ -230,6 +236,7 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
         if (Contains(m_retryLabel.GetText(), kRetryMarker)) {
             m_retryClicked = true;
             m_browser.Navigate(m_host.GetLoginUrl());
+            WatchLoad();
             m_retryLabel.SetText(kCheckingNetworkText, true);
             m_retryLabel.SetCursor(m_platform.windows.LoadStandardCursor(kCursorArrow));
         }
@@ -261,6 +268,12 @@ LResult CFormLogin::WindowProc(WindowHandle window, MessageId message, WParam wP
         case WM_QUIT_APP:
             Close();
             return 0;
+        case WM_TIMER:
+            if (wParam == kLoginLoadTimer) {
+                OnLoadTimedOut();
+                return 0;
+            }
+            return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
         case WM_CONFIRM_QUIT:
             if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
                 return 0;
