@@ -125,12 +125,18 @@ click_page_link
 game_box="0 40 600 400"
 until_colour "$shots/game.png" D81B60 $game_box 100000 30
 expect "$prefix: the game page shows" test "$(count_colour "$shots/game.png" $game_box D81B60)" -ge 100000
+wait_for_log /controller/alive.php 10
 kill_web_process
-sleep 1
-until_colour "$shots/game-reloaded.png" D81B60 $game_box 100000 30
-expect "$prefix: a killed web process reloads the game page" \
-  test "$(grep -c '^/controller/enter.php' "$work/site.log")" -eq 2
-sleep 1
+reloaded=0
+for _ in $(seq 100); do
+  [ "$(grep -c '^/controller/alive.php' "$work/site.log")" -ge 2 ] && { reloaded=1; break; }
+  sleep 0.1
+done
+sleep 0.5
+screenshot "$shots/game-reloaded.png"
+expect "$prefix: a killed web process reloads the game page" test "$reloaded" -eq 1
+expect "$prefix: which shows again" \
+  test "$(count_colour "$shots/game-reloaded.png" $game_box D81B60)" -ge 100000
 kill_web_process
 until_colour "$shots/game-returned.png" 2962FF $page_box $page_fill 30
 expect "$prefix: a second kill soon after returns to the login screen" \

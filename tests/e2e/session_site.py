@@ -3,7 +3,7 @@
 screenshots can be read pixel by pixel: a login page (green) with a
 "remember me" link that sets a remembered cookie and a session cookie, the
 same page in blue once the remembered cookie comes back, a game page
-(magenta), and a request log with the cookies each request brought.
+(magenta) that reports each of its documents, and a request log with the cookies each request brought.
 
     session_site.py PORT LOG [--mode normal|busy|silent]
 
@@ -26,7 +26,10 @@ a{{display:block;position:absolute;left:20px;top:20px;width:200px;height:60px;ba
 LOGIN = PAGE.format(title="Login", colour="#00c853", link="/controller/remember.php")
 LOGGED_IN = PAGE.format(title="Welcome back", colour="#2962ff",
                         link="/controller/enter.php?wd_entergame=1&wd_server=5")
-GAME = PAGE.format(title="S5", colour="#d81b60", link="#")
+# The game page tells the site each time a document of it runs, with an
+# address no cache answers.
+GAME = PAGE.format(title="S5", colour="#d81b60", link="#").replace(
+    "</body>", "<script>fetch('/controller/alive.php?t=' + Date.now())</script></body>")
 
 
 class Site(http.server.BaseHTTPRequestHandler):

@@ -611,6 +611,7 @@ TEST_F(WebKitBrowserEngineTest, AKilledWebProcessIsReportedAndARefreshLoadsInANe
     ASSERT_EQ(::kill(before[0], SIGKILL), 0);
     ASSERT_TRUE(WaitFor([&] { return events.processEnds == 1; }));
 
+    // A new document (WebKit may take it from its cache).
     const int start = static_cast<int>(events.events.size());
     engine->Refresh();
     ASSERT_TRUE(WaitFor([&] { return events.Find("document", main, start) >= 0; }));
