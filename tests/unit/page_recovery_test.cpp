@@ -135,6 +135,24 @@ TEST_F(PageRecoveryTest, TheLoginPagesProcessEndingShowsTheErrorLayoutAndTheRetr
     EXPECT_TRUE(LoadWatched());
 }
 
+TEST_F(PageRecoveryTest, AfterTheReturnFromAGameALostLoginPageStillComesBackByItsRetry) {
+    FakeBrowserEngine* game = EnterGame();
+    game->BeforeNavigate(kTop, L"http://127.0.0.1:18080/f?wd_returnlogin=1");
+    Drain();
+    ASSERT_TRUE(Login()->visible);
+    login->NavigateComplete(kTop, module->loginUrl);
+    login->ProcessTerminated();
+    EXPECT_EQ(module->loginWindow.RetryLabel().GetText(), kRetryText);
+    EXPECT_EQ(login->placement.left, -100);
+    RetryClick();
+    EXPECT_TRUE(LoadWatched());
+    login->NavigateComplete(kTop, module->loginUrl);
+    EXPECT_EQ(login->placement.left, 166) << "the page is placed again";
+    // From then on the page's answers leave the window alone, as before.
+    login->NavigateError(kTop, L"http://h/down", -1);
+    EXPECT_EQ(login->placement.left, 166);
+}
+
 TEST_F(PageRecoveryTest, TheHiddenLoginPagesProcessEndingLeavesTheGameAlone) {
     EnterGame();
     const std::size_t boxes = fake.windows.messageBoxes.size();

@@ -102,6 +102,7 @@ void CFormLogin::ShowLoginWindow(bool error) {
     const bool topMost = m_host.TopMost() == 1;
     ChangeExStyle(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW | (topMost ? WS_EX_TOPMOST : 0));
     const WindowPoint position = CenteredPosition();
+    m_errorLayout = error;
     if (error) {
         m_browser.MoveWindow(kBrowserHidden.left, kBrowserHidden.top, 50, 50, false);
         m_retryLabel.SetText(kNetworkErrorText, true);
@@ -167,7 +168,7 @@ void CFormLogin::OnBeforeNavigate() {
 }
 
 void CFormLogin::OnFirstLoadAnswered(bool error) {
-    if (m_returnedFromGame) {
+    if (m_returnedFromGame && !m_errorLayout) {
         return;
     }
     if (error) {

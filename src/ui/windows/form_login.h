@@ -70,6 +70,9 @@ private:
     std::wstring m_lastUrl;
     // A load of the login page is being watched for its time-out.
     bool m_loadWatched = false;
+    // The error layout is shown; its retry's answer decides the layout
+    // again, also after the return from a game.
+    bool m_errorLayout = false;
 };
 
 // How long the login page may take to complete or fail, from the start of

@@ -8,8 +8,9 @@
 
 void CFormLogin::WatchLoad() {
     // Watched only while its answer decides the layout: after the return from
-    // a game the window shows the page it has, whatever the load does.
-    if (m_returnedFromGame) {
+    // a game the window shows the page it has, whatever the load does,
+    // unless a lost page process left it the error layout.
+    if (m_returnedFromGame && !m_errorLayout) {
         return;
     }
     m_loadWatched = m_platform.windows.SetTimer(m_hWnd, kLoginLoadTimer, kLoginLoadTimeout);
