@@ -15,3 +15,7 @@ set(TARVOLEN_PACKAGE_PUBLIC_KEY "" CACHE STRING "Publisher's package signing pub
 # Code page of settings files written by the Windows build in the system code
 # page; the Linux store reads a file that is not valid UTF-8 in this one.
 set(TARVOLEN_LEGACY_CODEPAGE "936" CACHE STRING "Legacy code page of non-UTF-8 settings files (Linux)")
+# How long the login page may take to complete or fail before the login
+# window stops it and shows its retry text. The shipped value is 30000; only
+# end-to-end checks build a shorter one.
+set(TARVOLEN_LOGIN_LOAD_TIMEOUT_MS "30000" CACHE STRING "Login page load time-out in milliseconds")

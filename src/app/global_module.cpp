@@ -1,5 +1,6 @@
 #include "app/global_module.h"
 
+#include "base/diagnostics.h"
 #include "resource_ids.h"
 #include "ui/windows/private_messages.h"
 
@@ -83,15 +84,13 @@ LResult CGlobalModule::RouteMessage(WindowHandle window, MessageId message, WPar
 }
 
 void CGlobalModule::EnterGame() {
-    auto game = std::make_unique<CFormGame>(m_platform, *this);
     if (gameWindow) {
-        // A second request while a game runs: the new window replaces the
-        // old one, which goes without bringing the login screen back.
-        gameWindow->RemoveTrayIcon();
-        WindowHandle old = gameWindow->GetHWND();
-        RetireGameWindow();
-        m_platform.windows.DestroyNativeWindow(old);
+        // The hidden login page may keep asking: the running game stays as
+        // it is, and nothing takes the focus from the player.
+        Diagnose(L"Entering the game", L"a game window is open; the request is ignored");
+        return;
     }
+    auto game = std::make_unique<CFormGame>(m_platform, *this);
     game->SetBounds(WindowRect{0, 0, kGameWindowWidth, kGameWindowHeight});
     if (!game->Initialize(loginWindow.GetEnterGameUrl())) {
         return;

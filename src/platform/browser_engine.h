@@ -39,6 +39,11 @@ public:
     // The page asks for the host's external object; a handler may store one
     // in the slot (an IDispatch pointer on Windows).
     virtual void OnGetExternal(void** dispatchSlot) = 0;
+    // The process that ran the page has ended (crashed, killed, out of
+    // memory); the page is gone and shows at most its last frame. The
+    // engine has said why on the diagnostic channel. The next Navigate or
+    // Refresh loads in a new process.
+    virtual void OnProcessTerminated() = 0;
 };
 
 class IBrowserEngine {
@@ -59,6 +64,9 @@ public:
     // No dialogs from page scripts from now on (script errors, alerts).
     virtual void SetSilent() = 0;
     virtual void Refresh() = 0;
+    // Stops the top frame's load in progress; the engine reports it as an
+    // aborted navigation, if at all.
+    virtual void Stop() = 0;
     // Gives the page's window the keyboard focus.
     virtual void FocusPage() = 0;
     // Installs the document-level host answers on the current document.

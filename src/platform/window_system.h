@@ -67,6 +67,11 @@ public:
     // milliseconds in the window, WM_MOUSELEAVE when it left it; each is
     // delivered once per request.
     virtual bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) = 0;
+    // SetTimer: WM_TIMER with wparam = the id reaches the window's procedure
+    // through the queue every elapse milliseconds until KillTimer or the
+    // window's end; setting an id that runs already restarts it.
+    virtual bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) = 0;
+    virtual bool KillTimer(WindowHandle window, std::uintptr_t id) = 0;
     // LoadCursorW with no module and a standard cursor id; SetCursor returns
     // the previous cursor.
     virtual CursorHandle LoadStandardCursor(int id) = 0;

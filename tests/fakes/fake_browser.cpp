@@ -75,3 +75,9 @@ std::unique_ptr<platform::IBrowserEngine> FakeBrowserFactory::NewEngine() {
     engines.push_back(engine.get());
     return engine;
 }
+
+void FakeBrowserEngine::ProcessTerminated() {
+    if (m_events != nullptr) {
+        m_events->OnProcessTerminated();
+    }
+}

@@ -16,6 +16,7 @@ public:
     bool Navigate(const std::wstring& url) override;
     void SetSilent() override { log.push_back(L"silent"); }
     void Refresh() override { log.push_back(L"refresh"); }
+    void Stop() override { log.push_back(L"stop"); }
     void FocusPage() override { log.push_back(L"focus"); }
     void InstallDocumentHandler() override { log.push_back(L"document handler"); }
     void HideScrollBars(platform::FrameId frame) override;
@@ -33,6 +34,7 @@ public:
     void DocumentComplete(platform::FrameId frame, const std::wstring& url);
     bool NavigateError(platform::FrameId frame, const std::wstring& url, std::int32_t status);
     void TitleChange(const std::wstring& title);
+    void ProcessTerminated();
 
     bool reachable = true;
     bool navigateSucceeds = true;

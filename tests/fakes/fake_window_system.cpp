@@ -58,6 +58,9 @@ bool FakeWindowSystem::DestroyNativeWindow(WindowHandle window) {
     native->visible = false;
     native->procedure(window, WM_DESTROY, 0, 0);
     native->destroyed = true;
+    for (auto timer = timers.begin(); timer != timers.end();) {
+        timer = timer->first.first == window ? timers.erase(timer) : std::next(timer);
+    }
     log.push_back("destroy");
     return true;
 }
@@ -277,6 +280,25 @@ bool FakeWindowSystem::ReleaseMouseCapture() {
 bool FakeWindowSystem::TrackMouse(WindowHandle window, std::uint32_t flags, int) {
     trackRequests.emplace_back(window, flags);
     return true;
+}
+
+bool FakeWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    timers[{window, id}] = elapse;
+    return true;
+}
+
+bool FakeWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+    return timers.erase({window, id}) != 0;
+}
+
+bool FakeWindowSystem::ElapseTimer(WindowHandle window, std::uintptr_t id) {
+    if (!TimerRuns(window, id)) {
+        return false;
+    }
+    return Post(window, WM_TIMER, static_cast<WParam>(id), 0);
 }
 
 CursorHandle FakeWindowSystem::LoadStandardCursor(int id) {

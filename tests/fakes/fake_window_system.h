@@ -53,6 +53,8 @@ public:
     bool SetForeground(WindowHandle window) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;
+    bool KillTimer(WindowHandle window, std::uintptr_t id) override;
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
@@ -113,6 +115,14 @@ public:
     // Redraws as "x,y,w,h flags" (the whole client area as "all").
     std::vector<std::string> redraws;
     std::vector<std::pair<WindowHandle, std::uint32_t>> trackRequests;
+    // Running timers: (window, id) to elapse in milliseconds. Nothing fires
+    // by itself; ElapseTimer posts the WM_TIMER a real one would.
+    std::map<std::pair<WindowHandle, std::uintptr_t>, std::uint32_t> timers;
+    bool TimerRuns(WindowHandle window, std::uintptr_t id) const {
+        return timers.count({window, id}) != 0;
+    }
+    // False when that timer does not run.
+    bool ElapseTimer(WindowHandle window, std::uintptr_t id);
     // The cursor handle LoadStandardCursor gives for a standard cursor id.
     static CursorHandle CursorFor(int id) {
         return reinterpret_cast<CursorHandle>(static_cast<std::intptr_t>(id));

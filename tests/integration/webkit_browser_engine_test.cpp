@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
 #include "platform/gtk/webkit_browser_factory.h"
+#include "platform/gtk/webkit_cookie_storage.h"
+#include "platform/gtk/webkit_url_cache.h"
 
 namespace {
 
@@ -52,12 +56,10 @@ public:
         registered.push_back(child);
         return parent == kParent ? kChild : nullptr;
     }
-    void UnregisterChild(WindowHandle child) override { unregistered.push_back(child); }
 
     GtkFixed* Fixed() const { return GTK_FIXED(m_fixed); }
 
     std::vector<GtkWidget*> registered;
-    std::vector<WindowHandle> unregistered;
 
 private:
     GtkWidget* m_window = nullptr;
@@ -92,6 +94,7 @@ public:
         titles.push_back(gtkplatform::EncodeUtf8(title));
     }
     void OnGetExternal(void**) override { ++externalRequests; }
+    void OnProcessTerminated() override { ++processEnds; }
 
     // The index of the first event of the kind for the address, from start
     // on; -1 when none.
@@ -113,6 +116,7 @@ public:
     std::string cancelMarker;
     bool cancelErrors = true;
     int externalRequests = 0;
+    int processEnds = 0;
 };
 
 // Runs the main loop until done answers true or the time is up.
@@ -153,6 +157,57 @@ std::string Page(const std::string& path, const std::string& html) {
     return path + " type=text/html body=" + RouteBody(html) + "\n";
 }
 
+// A login answer that sets a remembered cookie (with an expiry) and a
+// session cookie, as a raw answer with its own head.
+std::string CookiePage() {
+    const std::string body = "<html><head><title>logged in</title></head></html>";
+    return "HTTP/1.1 200 OK\r\n"
+           "Set-Cookie: remember=yes; Max-Age=86400; Path=/\r\n"
+           "Set-Cookie: visit=1; Path=/\r\n"
+           "Content-Type: text/html\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// A page that plays a short tone at load, without a click; its title
+// becomes "played" or the name of the refusal.
+std::string SoundPage() {
+    // 0.1 s of 8-bit mono sound at 8000 Hz.
+    const int samples = 800;
+    std::string wave = "RIFF";
+    auto put32 = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            wave.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&](std::uint16_t value) {
+        wave.push_back(static_cast<char>(value & 0xFF));
+        wave.push_back(static_cast<char>(value >> 8));
+    };
+    put32(36 + samples);
+    wave += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(8000);
+    put16(1);
+    put16(8);
+    wave += "data";
+    put32(samples);
+    for (int i = 0; i < samples; ++i) {
+        wave.push_back(static_cast<char>(i % 20 < 10 ? 0x60 : 0xA0));
+    }
+    gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(wave.data()), wave.size());
+    const std::string page =
+        std::string("<html><head><title>waiting</title></head><body><script>") +
+        "new Audio('data:audio/wav;base64," + encoded +
+        "').play().then(() => { document.title = 'played'; },"
+        " (e) => { document.title = e.name; });</script></body></html>";
+    g_free(encoded);
+    return page;
+}
+
 std::string Routes() {
     return Page("/main.html",
                 "<html><head><title>Main page</title></head><body>"
@@ -164,6 +219,16 @@ std::string Routes() {
                 "<div style=\"height:5000px\">tall</div></body></html>") +
            Page("/refused.html", "<html><body>never asked for</body></html>") +
            "/slow.html type=text/html slow=5000 body=" + RouteBody("<html>slow</html>") + "\n" +
+           "/busy.html status=503 type=text/html body=" +
+           RouteBody("<html><head><title>busy</title></head><body>busy</body></html>") + "\n" +
+           Page("/missing-image.html", "<html><body><img src=\"/nothing.png\"></body></html>") +
+           "/login.html raw=" + RouteBody(CookiePage()) + "\n" +
+           Page("/inner.html",
+                "<html><head><style>#list { width: 200px; height: 100px; overflow: scroll; }"
+                " #list::-webkit-scrollbar { width: 12px; }</style></head><body>"
+                "<div id=\"list\"><div style=\"height:1000px\">servers</div></div>"
+                "<div style=\"height:5000px\">tall</div></body></html>") +
+           Page("/sound.html", SoundPage()) +
            Page("/dialogs.html",
                 "<html><head><title>before</title></head><body><script>"
                 "alert('a'); confirm('c'); prompt('p');"
@@ -435,15 +500,14 @@ TEST_F(WebKitBrowserEngineTest, ChildWindowInTheHostsContainer) {
     EXPECT_FALSE(engine->Navigate(L"no address"));
 
     engine.reset();
-    EXPECT_EQ(host->unregistered, (std::vector<WindowHandle>{kChild}));
     EXPECT_EQ(gtk_container_get_children(GTK_CONTAINER(host->Fixed())), nullptr);
 }
 
 }  // namespace
 
 // The web processes that this test process started.
-int WebProcessesOfThisProcess() {
-    int count = 0;
+std::vector<pid_t> WebProcessIds() {
+    std::vector<pid_t> ids;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) {
@@ -459,9 +523,15 @@ int WebProcessesOfThisProcess() {
         std::string state;
         long parent = 0;
         rest >> state >> parent;
-        count += parent == static_cast<long>(getpid()) ? 1 : 0;
+        if (parent == static_cast<long>(getpid())) {
+            ids.push_back(static_cast<pid_t>(std::stol(name)));
+        }
     }
-    return count;
+    return ids;
+}
+
+int WebProcessesOfThisProcess() {
+    return static_cast<int>(WebProcessIds().size());
 }
 
 TEST_F(WebKitBrowserEngineTest, TwoBrowsersOfOneSessionShareOneWebProcess) {
@@ -478,4 +548,94 @@ TEST_F(WebKitBrowserEngineTest, TwoBrowsersOfOneSessionShareOneWebProcess) {
     second.reset();
     // The first browser still works once the second is gone.
     Load(site.Url("/second.html"));
+}
+
+TEST_F(WebKitBrowserEngineTest, AnHttpErrorOfTheTopDocumentIsANavigationErrorWithItsStatus) {
+    CreateOnBlank();
+    const std::string busy = site.Url("/busy.html");
+    ASSERT_TRUE(engine->Navigate(Wide(busy)));
+    ASSERT_TRUE(WaitFor([&] { return events.Has("error", busy); }));
+    const Event& error = events.events[static_cast<std::size_t>(events.Find("error", busy))];
+    EXPECT_EQ(error.status, 503);
+    EXPECT_EQ(error.frame, CWebKitFrameTracker::kMainFrame);
+    // Cancelled: the server's page is not shown and no document follows.
+    Load(site.Url("/main.html"));
+    EXPECT_FALSE(events.Has("document", busy));
+    EXPECT_FALSE(events.Has("complete", busy));
+    EXPECT_FALSE(events.HasTitle("busy"));
+
+    // Not cancelled: the server's page is shown, still as no document.
+    events.cancelErrors = false;
+    ASSERT_TRUE(engine->Navigate(Wide(busy)));
+    ASSERT_TRUE(WaitFor([&] { return events.HasTitle("busy"); }));
+    EXPECT_FALSE(events.Has("document", busy));
+
+    // A missing image of a good page is no error of the page.
+    const std::string page = site.Url("/missing-image.html");
+    Load(page);
+    EXPECT_FALSE(events.Has("error", page));
+    EXPECT_FALSE(events.Has("error", site.Url("/nothing.png")));
+}
+
+TEST_F(WebKitBrowserEngineTest, RememberedCookiesOutliveTheSessionAndSessionCookiesDoNot) {
+    CreateOnBlank();
+    Load(site.Url("/login.html"));
+    ASSERT_EQ(Evaluate("document.cookie"), "remember=yes; visit=1");
+    // Clearing the cache keeps the cookies and the page's storage.
+    EXPECT_EQ(Evaluate("localStorage.setItem('k', 'v'); localStorage.getItem('k')"), "v");
+    gtkplatform::CWebKitUrlCache cache(factory->Session());
+    EXPECT_TRUE(cache.ClearAll());
+    Load(site.Url("/second.html"));
+    EXPECT_EQ(Evaluate("document.cookie"), "remember=yes; visit=1");
+    EXPECT_EQ(Evaluate("localStorage.getItem('k')"), "v");
+    EXPECT_TRUE(
+        std::filesystem::exists(gtkplatform::CookieFileIn(data.Path().string() + "/webkit-data")));
+
+    // The next run: a new session on the same data folder.
+    engine.reset();
+    factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
+        *host, [this] { return Wide(data.Path().string()); });
+    engine = factory->NewEngine();
+    events = RecordingEvents();
+    CreateOnBlank();
+    Load(site.Url("/second.html"));
+    EXPECT_EQ(Evaluate("document.cookie"), "remember=yes");
+}
+
+TEST_F(WebKitBrowserEngineTest, AKilledWebProcessIsReportedAndARefreshLoadsInANewOne) {
+    CreateOnBlank();
+    const std::string main = site.Url("/main.html");
+    Load(main);
+    const std::vector<pid_t> before = WebProcessIds();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(::kill(before[0], SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return events.processEnds == 1; }));
+
+    // A new document (WebKit may take it from its cache).
+    const int start = static_cast<int>(events.events.size());
+    engine->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return events.Find("document", main, start) >= 0; }));
+    const std::vector<pid_t> after = WebProcessIds();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_EQ(Evaluate("document.title"), "Main page");
+    EXPECT_EQ(events.processEnds, 1);
+}
+
+TEST_F(WebKitBrowserEngineTest, SoundMayPlayAtLoadWithoutAClick) {
+    CreateOnBlank();
+    Load(site.Url("/sound.html"));
+    ASSERT_TRUE(WaitFor([&] { return Evaluate("document.title") != "waiting"; }));
+    EXPECT_EQ(Evaluate("document.title"), "played");
+}
+
+TEST_F(WebKitBrowserEngineTest, HiddenScrollBarsAreTheDocumentsOnlyAndInnerElementsKeepTheirs) {
+    CreateOnBlank();
+    engine->HideScrollBars(CWebKitFrameTracker::kMainFrame);
+    Load(site.Url("/inner.html"));
+    EXPECT_EQ(Evaluate("getComputedStyle(document.documentElement).overflow"), "hidden");
+    // The list styles a 12-pixel bar of its own, which takes its width.
+    EXPECT_EQ(Evaluate("const list = document.getElementById('list');"
+                       " String(list.offsetWidth - list.clientWidth)"),
+              "12");
 }

@@ -70,6 +70,7 @@ public:
         Record({"external", 0, L"", 0});
         externalSlot = slot;
     }
+    void OnProcessTerminated() override { Record({"process ended", 0, L"", 0}); }
 
     bool Has(const std::string& kind, const std::wstring& url) const {
         for (const RecordedEvent& event : events) {

@@ -78,6 +78,7 @@ public:
     void OnNavigateError(platform::FrameId, const std::wstring&, std::int32_t, bool&) override {}
     void OnTitleChange(const std::wstring&) override {}
     void OnGetExternal(void**) override {}
+    void OnProcessTerminated() override {}
 };
 
 void Pump() {

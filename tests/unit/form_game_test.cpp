@@ -278,15 +278,26 @@ TEST_F(GameWindowTest, ThePageReturnsToTheLoginScreenWhereItWasAndEnteringWorksA
     EXPECT_FALSE(login.visible);
 }
 
-TEST_F(GameWindowTest, EnterGameIsTakenWhateverWindowItIsFor) {
+TEST_F(GameWindowTest, EnterGameIsTakenWhateverWindowItIsForAndOnlyWhileNoGameRuns) {
     module->MainWindowProc(module->backWindow.GetHWND(), WM_ENTER_GAME, 0, 0);
     ASSERT_TRUE(module->gameWindow);
     const WindowHandle first = GameHandle();
-    // A second request replaces the window without bringing the login back.
+    const CFormGame* game = module->gameWindow.get();
+    const std::size_t engines = fake.browsers.engines.size();
+    fake.windows.log.clear();
+    // The hidden login page keeps asking: the game stays as it is and takes
+    // no focus.
+    EXPECT_TRUE(loginEngine->BeforeNavigate(kTop, kEnterUrl)) << "the login browser never follows";
+    Drain();
     module->MainWindowProc(nullptr, WM_ENTER_GAME, 0, 0);
     ASSERT_TRUE(module->gameWindow);
-    EXPECT_NE(GameHandle(), first);
-    EXPECT_EQ(Native(first), nullptr) << "destroyed";
+    EXPECT_EQ(module->gameWindow.get(), game);
+    EXPECT_EQ(GameHandle(), first);
+    EXPECT_NE(Native(first), nullptr);
+    EXPECT_EQ(fake.browsers.engines.size(), engines);
+    for (const std::string& call : fake.windows.log) {
+        EXPECT_TRUE(call == "loop") << "no window made, shown, moved or focused: " << call;
+    }
     EXPECT_FALSE(Native(module->loginWindow.GetHWND())->visible);
 }
 

@@ -18,10 +18,10 @@ public:
     virtual GtkFixed* ChildContainer(WindowHandle parent) = 0;
     // Gives a child widget placed in the parent's container a window handle:
     // messages, visibility, IsChild tests and keyboard messages of the
-    // focused child then carry it. Released by UnregisterChild or with the
-    // parent.
+    // focused child then carry it. The handle is released exactly once: when
+    // the widget is destroyed, or with the parent. There is no release by
+    // handle value: once released, the value may name another window.
     virtual WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) = 0;
-    virtual void UnregisterChild(WindowHandle child) = 0;
 };
 
 }  // namespace gtkplatform

@@ -35,6 +35,7 @@ CGtkWindowSystem::~CGtkWindowSystem() {
         gdk_event_handler_set(
             +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
     }
+    KillTimersOf(nullptr);
     // No procedure is called from here: their owners may be gone already.
     // Widgets of windows nobody destroyed go with the toolkit's own windows.
     for (auto& entry : m_windows) {
@@ -256,6 +257,7 @@ bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
     SetVisible(*native, false, false);
     native->procedure(window, WM_DESTROY, 0, 0);
     native->procedure(window, WM_NCDESTROY, 0, 0);
+    KillTimersOf(window);
     if (native->hoverTimer != 0) {
         g_source_remove(native->hoverTimer);
     }
@@ -880,8 +882,11 @@ WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* chi
                          }
                      }),
                      &registered);
+    // Released at the widget's end, so never later by a handle value that a
+    // newer window may have been given meanwhile.
     g_signal_connect(child, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                         static_cast<NativeWindow*>(data)->widget = nullptr;
+                         auto* self = static_cast<NativeWindow*>(data);
+                         self->owner->UnregisterChild(HandleOf(self));
                      }),
                      &registered);
     UpdateShape(*top);

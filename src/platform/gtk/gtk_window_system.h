@@ -64,6 +64,8 @@ public:
     bool SetForeground(WindowHandle window) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;
+    bool KillTimer(WindowHandle window, std::uintptr_t id) override;
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
@@ -83,7 +85,6 @@ public:
     // IGtkChildHost
     GtkFixed* ChildContainer(WindowHandle parent) override;
     WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override;
-    void UnregisterChild(WindowHandle child) override;
 
     // IWindowSurfaces
     cairo_t* PaintContext(WindowHandle window) override;
@@ -156,6 +157,9 @@ private:
         GdkSeat* seat = nullptr;
     };
 
+    // Forgets a registered child (its widget destroyed, its parent gone, the
+    // toolkit's end).
+    void UnregisterChild(WindowHandle child);
     NativeWindow* Find(WindowHandle window);
     NativeWindow* FindByWidget(GtkWidget* widget);
     NativeWindow* TopLevelOf(NativeWindow* native);
@@ -209,6 +213,11 @@ private:
     // gtk_toolkit_start.cpp
     void CreateLateWidgets();
 
+    // gtk_window_timers.cpp
+    struct Timer;
+    static gboolean OnTimer(gpointer data);
+    void KillTimersOf(WindowHandle window);
+
     bool m_toolkitReady = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
     bool m_toolkitTried = false;
@@ -234,6 +243,8 @@ private:
     WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
     MoveDrag m_drag;
     guint m_eventState = 0;
+    // The GLib sources of SetTimer by window and id.
+    std::map<std::pair<WindowHandle, std::uintptr_t>, guint> m_timers;
 };
 
 }  // namespace gtkplatform

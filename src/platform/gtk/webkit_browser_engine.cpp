@@ -12,11 +12,11 @@ namespace gtkplatform {
 
 namespace {
 
-// Scroll bars of every frame's document stay hidden; scripts can still
-// scroll the page.
+// Scroll bars of every frame's document stay hidden (scripts can still
+// scroll the page); elements that scroll inside a page keep theirs.
 constexpr char kNoScrollBars[] =
     "html, body { overflow: hidden !important; }"
-    " ::-webkit-scrollbar { display: none !important; }";
+    " html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }";
 
 std::wstring Wide(const char* text) {
     return text != nullptr ? DecodeUtf8Lenient(text) : std::wstring();
@@ -42,9 +42,9 @@ CWebKitBrowserEngine::~CWebKitBrowserEngine() {
         return;
     }
     g_signal_handlers_disconnect_by_data(m_view.Get(), this);
-    if (m_window != nullptr) {
-        m_host.UnregisterChild(m_window);
-    }
+    // The window system forgets the child's handle when the view is
+    // destroyed (here, or earlier with its parent window): never by the
+    // handle value, which may belong to another window by now.
     if (!m_destroyed) {
         gtk_widget_destroy(m_view.Get());
     }
@@ -63,14 +63,21 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     m_content.Reset(webkit_user_content_manager_new());
     // Related to a view that is there already, so both share one web process.
     WebKitWebView* related = m_session.RelatedView();
+    // Games start their sound at load, as the Windows control lets them.
+    CGObjectPtr<WebKitWebsitePolicies> policies(
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
     m_view = CGObjectPtr<GtkWidget>::Share(GTK_WIDGET(
-        related != nullptr ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                          "user-content-manager", m_content.Get(), nullptr)
-                           : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session.Context(),
-                                          "user-content-manager", m_content.Get(), nullptr)));
+        related != nullptr
+            ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                           m_content.Get(), "website-policies", policies.Get(), nullptr)
+            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_session.Context(),
+                           "user-content-manager", m_content.Get(), "website-policies",
+                           policies.Get(), nullptr)));
     m_session.AddView(View());
     GtkWidget* widget = m_view.Get();
+    g_signal_connect(widget, "decide-policy", G_CALLBACK(&OnResponsePolicy), this);
     g_signal_connect(widget, "decide-policy", G_CALLBACK(&OnDecidePolicy), this);
+    g_signal_connect(widget, "web-process-terminated", G_CALLBACK(&OnWebProcessTerminated), this);
     g_signal_connect(widget, "load-changed", G_CALLBACK(&OnLoadChanged), this);
     g_signal_connect(widget, "load-failed", G_CALLBACK(&OnLoadFailed), this);
     g_signal_connect(widget, "notify::title", G_CALLBACK(&OnTitleChanged), this);
@@ -110,6 +117,12 @@ void CWebKitBrowserEngine::SetSilent() {
 void CWebKitBrowserEngine::Refresh() {
     if (IsReachable()) {
         webkit_web_view_reload(View());
+    }
+}
+
+void CWebKitBrowserEngine::Stop() {
+    if (IsReachable()) {
+        webkit_web_view_stop_loading(View());
     }
 }
 
@@ -197,7 +210,9 @@ void CWebKitBrowserEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent ev
                                          gpointer self) {
     auto* engine = static_cast<CWebKitBrowserEngine*>(self);
     const char* uri = webkit_web_view_get_uri(view);
-    if (event == WEBKIT_LOAD_COMMITTED) {
+    if (event == WEBKIT_LOAD_STARTED) {
+        engine->m_loadFailed = false;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
         engine->m_frames.MainCommitted(Text(uri));
         engine->m_events->OnNavigateComplete(CWebKitFrameTracker::kMainFrame, Wide(uri));
     } else if (event == WEBKIT_LOAD_FINISHED) {

@@ -6,10 +6,15 @@
 // and of sub-frames (decide-policy), with cancel; navigate-complete when the
 // main frame commits; document-complete when the main frame finishes, not
 // for a load that failed; navigate-error from load-failed (cancelled loads
-// with the aborted status; cancel suppresses WebKit's own error page);
-// title changes; navigate, reload, focus, hidden scroll bars (a user style
-// sheet for all frames), no drop target, no page dialogs after SetSilent, no
-// context menu until the document handler is installed, moving.
+// with the aborted status; cancel suppresses WebKit's own error page) and
+// from an HTTP error status (400 and above) of the main frame's document,
+// with the status code as the error's status (cancel: the server's page is
+// not shown); the end of the web process (the next load starts a new one);
+// title changes; navigate, reload, stop, focus, hidden scroll bars of every
+// frame's document (a user style sheet; scrolling elements inside a page
+// keep theirs), autoplay with sound, no drop target, no page dialogs after
+// SetSilent, no context menu until the document handler is installed,
+// moving.
 //
 // Cannot: report the page's external object (WebKit has no such request;
 // OnGetExternal is never raised); report load errors or completions of
@@ -43,6 +48,7 @@ public:
     bool Navigate(const std::wstring& url) override;
     void SetSilent() override;
     void Refresh() override;
+    void Stop() override;
     void FocusPage() override;
     void InstallDocumentHandler() override;
     void HideScrollBars(platform::FrameId frame) override;
@@ -65,6 +71,13 @@ private:
     static gboolean OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
     static void OnDestroyed(GtkWidget* widget, gpointer self);
+    // webkit_http_status.cpp: an HTTP error status of the top document is a
+    // navigation error with that status.
+    static gboolean OnResponsePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    // webkit_process_recovery.cpp: the web process ended.
+    static void OnWebProcessTerminated(WebKitWebView* view,
+                                       WebKitWebProcessTerminationReason reason, gpointer self);
 
     IGtkChildHost& m_host;
     CWebKitSession& m_session;

@@ -3,6 +3,7 @@
 #include "platform/gtk/webkit_session.h"
 
 #include "platform/gtk/utf8.h"
+#include "platform/gtk/webkit_cookie_storage.h"
 
 namespace gtkplatform {
 
@@ -42,6 +43,7 @@ WebKitWebContext* CWebKitSession::Context() {
         m_dataManager.Reset(webkit_website_data_manager_new(
             "base-data-directory", m_dataFolder.c_str(), "base-cache-directory",
             m_cacheFolder.c_str(), nullptr));
+        KeepCookiesIn(m_dataManager.Get(), m_dataFolder);
         m_context.Reset(webkit_web_context_new_with_website_data_manager(m_dataManager.Get()));
         SizeCaches(m_context.Get());
     }

@@ -104,6 +104,12 @@ void CWebBrowserEngine::Refresh() {
     }
 }
 
+void CWebBrowserEngine::Stop() {
+    if (m_browser) {
+        m_browser->Stop();
+    }
+}
+
 CComPtr<IHTMLDocument2> CWebBrowserEngine::CurrentDocument(IWebBrowser2& browser) const {
     CComPtr<IDispatch> document;
     if (FAILED(browser.get_Document(document.Receive())) || !document) {

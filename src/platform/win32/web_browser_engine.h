@@ -3,6 +3,9 @@
 // container of the launcher's own (client site, in-place site and frame, the
 // two document host handler faces and the event sink), inside a
 // "TabBrowser" child window.
+//
+// Cannot: raise OnProcessTerminated. The control has no event for the end
+// of the process that renders its pages, so a crash of it is never reported.
 
 #include <windows.h>
 
@@ -34,6 +37,7 @@ public:
     bool Navigate(const std::wstring& url) override;
     void SetSilent() override;
     void Refresh() override;
+    void Stop() override;
     void FocusPage() override;
     void InstallDocumentHandler() override;
     void HideScrollBars(platform::FrameId frame) override;

@@ -241,6 +241,14 @@ bool CWin32WindowSystem::TrackMouse(WindowHandle window, std::uint32_t flags, in
     return _TrackMouseEvent(&request) != FALSE;
 }
 
+bool CWin32WindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    return ::SetTimer(ToHwnd(window), static_cast<UINT_PTR>(id), elapse, nullptr) != 0;
+}
+
+bool CWin32WindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+    return ::KillTimer(ToHwnd(window), static_cast<UINT_PTR>(id)) != FALSE;
+}
+
 CursorHandle CWin32WindowSystem::LoadStandardCursor(int id) {
     return reinterpret_cast<CursorHandle>(LoadCursorW(nullptr, MAKEINTRESOURCEW(id)));
 }

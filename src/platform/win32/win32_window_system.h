@@ -36,6 +36,8 @@ public:
     bool SetForeground(WindowHandle window) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
+    bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;
+    bool KillTimer(WindowHandle window, std::uintptr_t id) override;
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;

@@ -40,6 +40,12 @@ void CBrowserView::Refresh() {
     }
 }
 
+void CBrowserView::Stop() {
+    if (m_engine->IsReachable()) {
+        m_engine->Stop();
+    }
+}
+
 void CBrowserView::FocusPage() {
     if (m_engine->IsReachable()) {
         m_engine->FocusPage();
@@ -116,4 +122,8 @@ void CBrowserView::OnTitleChange(const std::wstring& title) {
 
 void CBrowserView::OnGetExternal(void** dispatchSlot) {
     m_notify.Fire(WN_GET_EXTERNAL, reinterpret_cast<NotifyWParam>(dispatchSlot), Self());
+}
+
+void CBrowserView::OnProcessTerminated() {
+    m_notify.Fire(WN_PROCESS_TERMINATED, 0, Self());
 }

@@ -23,6 +23,8 @@ public:
     WindowHandle Create(const std::wstring& url, const WindowRect& rect, WindowHandle parent);
     bool Navigate(const std::wstring& url);
     void Refresh();
+    // Stops the load in progress; no error event follows.
+    void Stop();
     std::wstring GetUrl() const { return m_url; }
     void FocusPage();
     // True when the page consumed the queued message; it must then not be
@@ -44,6 +46,7 @@ public:
                          bool& cancel) override;
     void OnTitleChange(const std::wstring& title) override;
     void OnGetExternal(void** dispatchSlot) override;
+    void OnProcessTerminated() override;
 
     bool IsNavigatePending() const { return m_navigatePending; }
     platform::FrameId TopFrame() const { return m_topFrame; }

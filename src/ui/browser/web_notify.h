@@ -23,6 +23,9 @@ inline constexpr UINT WN_GET_EXTERNAL = 2;
 inline constexpr UINT WN_BEFORE_NAVIGATE = 7;
 inline constexpr UINT WN_NAVIGATE_COMPLETE = 8;
 inline constexpr UINT WN_TITLE_CHANGE = 9;
+// The engine's page process ended; lparam is the view. The next Navigate or
+// Refresh loads in a new process.
+inline constexpr UINT WN_PROCESS_TERMINATED = 10;
 
 class ICWebNotifyEventHandler {
 public:

@@ -254,6 +254,12 @@ LResult CFormGame::WindowProc(WindowHandle window, MessageId message, WParam wPa
         case WM_TRAY_NOTIFY:
             OnTrayNotify(lParam);
             return 0;
+        case WM_TIMER:
+            if (wParam == kGamePageCrashTimer) {
+                OnCrashSpanEnded();
+                return 0;
+            }
+            return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
         default:
             return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
     }
@@ -276,5 +282,7 @@ void CFormGame::OnWebNotify(UINT id, NotifyWParam, NotifyParam lparam) {
     } else if (id == WN_TITLE_CHANGE) {
         const auto* title = reinterpret_cast<const wchar_t*>(lparam);
         m_title.SetText(title != nullptr ? title : L"", true);
+    } else if (id == WN_PROCESS_TERMINATED) {
+        OnPageProcessTerminated();
     }
 }

@@ -83,6 +83,11 @@ private:
     bool LoadPopup(int menuId, std::vector<platform::MenuItem>& popup);
     // Shows the window again and deletes the icon it was hidden with.
     void ComeBackFromTray(int showCommand);
+    // form_game_recovery.cpp: the game page's process ended. The page is
+    // reloaded once; a second end within kGamePageCrashSpan returns to the
+    // login screen as the page's own return would.
+    void OnPageProcessTerminated();
+    void OnCrashSpanEnded();
 
     IWindowHost& m_host;
     CZRImage m_titleBar;
@@ -101,6 +106,9 @@ private:
     platform::NotifyIconRecord m_trayIcon;
     bool m_trayIconShown = false;
     bool m_maximized = false;
+    // The page was reloaded after its process ended less than
+    // kGamePageCrashSpan ago.
+    bool m_recentlyReloaded = false;
 };
 
 inline constexpr wchar_t kGameCloseQuestion[] = L"正在游戏中，确认退出？";
@@ -108,3 +116,8 @@ inline constexpr wchar_t kCacheClearedText[] = L"缓存清理完毕！";
 // The stored size of the restored game window.
 inline constexpr int kGameWindowWidth = 1250;
 inline constexpr int kGameWindowHeight = 700;
+// A second end of the game page's process within this span after the first
+// one's reload returns to the login screen.
+inline constexpr std::uint32_t kGamePageCrashSpan = 10000;
+// The game window's timer of that span.
+inline constexpr std::uintptr_t kGamePageCrashTimer = 1;

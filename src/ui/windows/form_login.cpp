@@ -84,6 +84,7 @@ bool CFormLogin::Initialize() {
     m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
     m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
     m_browser.Navigate(m_host.GetLoginUrl());
+    WatchLoad();
     m_browser.FocusPage();
 
     m_retryLabel.SetParentWnd(m_hWnd);
@@ -101,6 +102,7 @@ void CFormLogin::ShowLoginWindow(bool error) {
     const bool topMost = m_host.TopMost() == 1;
     ChangeExStyle(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW | (topMost ? WS_EX_TOPMOST : 0));
     const WindowPoint position = CenteredPosition();
+    m_errorLayout = error;
     if (error) {
         m_browser.MoveWindow(kBrowserHidden.left, kBrowserHidden.top, 50, 50, false);
         m_retryLabel.SetText(kNetworkErrorText, true);
@@ -130,10 +132,15 @@ void CFormLogin::OnWebNotify(UINT id, NotifyWParam, NotifyParam) {
             OnFirstLoadAnswered(false);
             break;
         case WN_NAVIGATE_ERROR:
+            EndLoadWatch();
             OnFirstLoadAnswered(true);
             break;
         case WN_DOCUMENT_COMPLETE:
+            EndLoadWatch();
             OnDocumentComplete();
+            break;
+        case WN_PROCESS_TERMINATED:
+            OnPageProcessTerminated();
             break;
         default:
             break;
@@ -161,7 +168,7 @@ void CFormLogin::OnBeforeNavigate() {
 }
 
 void CFormLogin::OnFirstLoadAnswered(bool error) {
-    if (m_returnedFromGame) {
+    if (m_returnedFromGame && !m_errorLayout) {
         return;
     }
     if (error) {
@@ -230,6 +237,7 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
         if (Contains(m_retryLabel.GetText(), kRetryMarker)) {
             m_retryClicked = true;
             m_browser.Navigate(m_host.GetLoginUrl());
+            WatchLoad();
             m_retryLabel.SetText(kCheckingNetworkText, true);
             m_retryLabel.SetCursor(m_platform.windows.LoadStandardCursor(kCursorArrow));
         }
@@ -261,6 +269,12 @@ LResult CFormLogin::WindowProc(WindowHandle window, MessageId message, WParam wP
         case WM_QUIT_APP:
             Close();
             return 0;
+        case WM_TIMER:
+            if (wParam == kLoginLoadTimer) {
+                OnLoadTimedOut();
+                return 0;
+            }
+            return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
         case WM_CONFIRM_QUIT:
             if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
                 return 0;

@@ -6,6 +6,7 @@
 // quitting. In the report and show-desktop modes it is the hidden window
 // that receives WM_QUIT_APP.
 
+#include "base/build_settings.h"
 #include "ui/browser/browser_view.h"
 #include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_form.h"
@@ -45,6 +46,13 @@ private:
     void OnBeforeNavigate();
     void OnFirstLoadAnswered(bool error);
     void OnDocumentComplete();
+    // form_login_recovery.cpp: a load the window began that neither
+    // completes nor fails within kLoginLoadTimeout is stopped and shown as a
+    // load error; a page whose process ended shows the error layout.
+    void WatchLoad();
+    void EndLoadWatch();
+    void OnLoadTimedOut();
+    void OnPageProcessTerminated();
 
     IWindowHost& m_host;
     CZRImage m_background;
@@ -60,7 +68,19 @@ private:
     std::wstring m_enterGameUrl;
     bool m_returnedFromGame = false;
     std::wstring m_lastUrl;
+    // A load of the login page is being watched for its time-out.
+    bool m_loadWatched = false;
+    // The error layout is shown; its retry's answer decides the layout
+    // again, also after the return from a game.
+    bool m_errorLayout = false;
 };
+
+// How long the login page may take to complete or fail, from the start of
+// the navigation the window began (30 s; a build setting, so end-to-end
+// checks can shorten it).
+inline constexpr std::uint32_t kLoginLoadTimeout = kLoginLoadTimeoutMs;
+// The login window's timer of that time-out.
+inline constexpr std::uintptr_t kLoginLoadTimer = 1;
 
 inline constexpr wchar_t kNetworkErrorText[] = L"检测到您的网络异常，点击这里重试！";
 inline constexpr wchar_t kCheckingNetworkText[] = L"正在检测您的网络环境，请稍后...";

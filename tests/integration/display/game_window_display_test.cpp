@@ -245,6 +245,7 @@ public:
     void OnNavigateError(platform::FrameId, const std::wstring&, std::int32_t, bool&) override {}
     void OnTitleChange(const std::wstring&) override {}
     void OnGetExternal(void**) override {}
+    void OnProcessTerminated() override {}
     std::vector<std::wstring> documents;
 };
 
@@ -275,6 +276,44 @@ TEST_F(GameWindowTest, DestroyedWithItsBrowserInsideTheBrowserOutlivesItQuietly)
     engine->Refresh();
     engine.reset();
     Pump(200);
+}
+
+// The module lets a closed game window's object, with its browser, go only
+// after the next game window may exist: the late browser must leave the new
+// browser's window alone, and a browser gone before its window leaves no
+// handle behind.
+TEST_F(GameWindowTest, ABrowserReleasedLateLeavesTheNextWindowsBrowserAlone) {
+    TempFolder data;
+    gtkplatform::CWebKitBrowserFactory browsers(
+        windows, [&] { return gtkplatform::DecodeUtf8Lenient(data.Path().string()); });
+    NoBrowserEvents events;
+    std::unique_ptr<platform::IBrowserEngine> first = browsers.NewEngine();
+    ASSERT_NE(first->Create(L"about:blank", WindowRect{0, 27, 600, 400}, game, events), nullptr);
+    FillWorkArea();
+    ASSERT_TRUE(windows.DestroyNativeWindow(game));
+
+    const WindowHandle next =
+        windows.CreateNativeWindow(0, L"TarvolenGame", L"Tarvolen", WS_POPUP, 0, 0, kStoredWidth,
+                                   kStoredHeight, nullptr, nullptr, nullptr);
+    ASSERT_NE(next, nullptr);
+    std::unique_ptr<platform::IBrowserEngine> second = browsers.NewEngine();
+    const WindowHandle browser =
+        second->Create(L"about:blank", WindowRect{0, 27, 600, 400}, next, events);
+    ASSERT_NE(browser, nullptr);
+    GtkWidget* view = windows.WidgetOf(browser);
+    ASSERT_NE(view, nullptr);
+    first.reset();
+    Pump(100);
+    EXPECT_EQ(windows.WidgetOf(browser), view);
+    WindowPoint point{0, 0};
+    EXPECT_TRUE(windows.ClientToScreen(browser, point)) << "still a known window";
+    EXPECT_TRUE(second->OwnsWindow(browser));
+
+    // Released while its window lives: its handle goes with its view.
+    second.reset();
+    EXPECT_EQ(windows.WidgetOf(browser), nullptr);
+    EXPECT_FALSE(windows.ClientToScreen(browser, point)) << "an unknown handle now";
+    EXPECT_TRUE(windows.DestroyNativeWindow(next));
 }
 
 }  // namespace
