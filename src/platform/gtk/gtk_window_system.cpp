@@ -351,6 +351,7 @@ void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activ
         EnsureToolkit();
     }
     native.visible = visible;
+    native.placed = native.placed || visible;
     if (native.widget == nullptr) {
         return;
     }
@@ -396,6 +397,7 @@ void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
 void CGtkWindowSystem::MoveTo(NativeWindow& native, int x, int y, bool notify) {
     const bool changed = x != native.x || y != native.y;
     native.x = x, native.y = y;
+    native.placed = true;
     if (native.widget != nullptr) {
         if (native.kind == Kind::TopLevel) {
             native.moveRequested = g_get_monotonic_time();
