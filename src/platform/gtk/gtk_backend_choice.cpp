@@ -18,10 +18,15 @@ const char* WindowClassName() {
 }
 
 bool StartToolkitOnX11() {
-    // Both must come before GTK opens its display.
+    // Before GTK opens its display.
     gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return false;
+    }
+    // After GTK's start, which sets a class of its own from the program's
+    // name, and before the first window.
     gdk_set_program_class(WindowClassName());
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    return true;
 }
 
 void EndForWantOfX11Display() {

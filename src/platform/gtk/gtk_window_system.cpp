@@ -400,6 +400,7 @@ void CGtkWindowSystem::MoveTo(NativeWindow& native, int x, int y, bool notify) {
     native.placed = true;
     if (native.widget != nullptr) {
         if (native.kind == Kind::TopLevel) {
+            LeaveManagerSizing(native);
             native.moveRequested = g_get_monotonic_time();
             gtk_window_move(GTK_WINDOW(native.widget), x, y);
             UpdateMapping(native, false);
@@ -425,6 +426,7 @@ void CGtkWindowSystem::Resize(NativeWindow& native, int width, int height) {
     native.width = width, native.height = height;
     if (native.widget != nullptr) {
         if (native.kind == Kind::TopLevel) {
+            LeaveManagerSizing(native);
             gtk_window_resize(GTK_WINDOW(native.widget), width > 0 ? width : 1,
                               height > 0 ? height : 1);
         } else {

@@ -213,6 +213,9 @@ private:
     // gtk_toolkit_start.cpp
     void CreateLateWidgets();
 
+    // gtk_manager_sizing.cpp
+    void LeaveManagerSizing(NativeWindow& native);
+
     // gtk_compositing_change.cpp
     void WatchCompositing();
     void OnCompositingChanged();
