@@ -8,7 +8,7 @@
 # login screen, and the windows' class and icon as the desktop entry names
 # them. Screenshots are kept in build/e2e/desktops/.
 #
-#   desktop_session_checks.sh
+#   desktop_session_checks.sh [without_x11 | gnome_session | two_monitors | compositor_changes]...
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/checks.sh"
@@ -292,11 +292,11 @@ check_compositor_changes() {
   expect "$prefix: stopped again, the faint edge is cut once more ($seen)" test "$seen" = "$desktop"
   expect "$prefix: ... and the artwork is whole" \
     test "$(pixel "$shots/compositor-stopped.png" $((x0 + 150)) $((y0 + 250)))" = 223357
+  # The display goes in the cleanup, after the site (its stop waits for
+  # every helper of the script).
   quit_launcher
-  stop_xvfb
 }
 
-check_without_x11
-check_gnome_session
-check_two_monitors
-check_compositor_changes
+for part in "${@:-without_x11 gnome_session two_monitors compositor_changes}"; do
+  for one in $part; do "check_$one"; done
+done
