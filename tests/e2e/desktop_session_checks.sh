@@ -207,7 +207,11 @@ check_two_monitors() {
   folder=$(fresh_folder)
   launch "$folder"
   windows=$(wait_login_screen)
-  screenshot "$shots/monitors-login.png"
+  local id n=0
+  for id in $(awk '{print $1}' <<< "$windows"); do
+    n=$((n + 1))
+    import -window "$id" "$shots/monitors-login-$n.png" 2>/dev/null
+  done
   expect "$prefix: the login screen stands centred on the primary monitor's work area" \
     test "$(awk '{print $2, $3}' <<< "$windows" | sort -u)" = "$((px + 288)) $((py + 100))"
   local game
