@@ -55,6 +55,10 @@ public:
     // SystemParametersInfoW with SPI_GETWORKAREA: the screen without the
     // task bar and docks.
     virtual WindowRect GetWorkArea() = 0;
+    // MonitorFromWindow with MONITOR_DEFAULTTONEAREST and GetMonitorInfoW:
+    // the monitor holding most of the window, or the one nearest to it. A
+    // null window names the primary monitor (MONITOR_DEFAULTTOPRIMARY).
+    virtual MonitorArea GetMonitorArea(WindowHandle window) = 0;
     // The screen position of the client point; false for an unknown window.
     virtual bool ClientToScreen(WindowHandle window, WindowPoint& point) = 0;
     // RedrawWindow; with RDW_UPDATENOW the window has painted the area (its

@@ -29,6 +29,14 @@ struct WindowRect {
     std::int32_t bottom = 0;
 };
 
+// One monitor as GetMonitorInfoW describes it: its rectangle and its work
+// area (the monitor without task bars and docks), both in screen
+// coordinates.
+struct MonitorArea {
+    WindowRect monitor;
+    WindowRect work;
+};
+
 struct WindowSize {
     std::int32_t width = 0;
     std::int32_t height = 0;

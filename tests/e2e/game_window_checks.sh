@@ -218,7 +218,7 @@ tray_icon_centre() {
     [ "$pw" -ge 100 ] && break
   done
   [ "${pw:-0}" -ge 100 ] || return 1
-  for id in $(xdotool search --onlyvisible --class xqvantel 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --classname xqvantel 2>/dev/null); do
     read -r x y w h < <(geometry_of "$id")
     if [ "$x" -ge "$px" ] && [ "$y" -ge "$py" ] && [ $((x + w)) -le $((px + pw)) ] && [ $((y + h)) -le $((py + ph)) ]; then
       echo "$((x + w / 2)) $((y + h / 2))"

@@ -252,6 +252,9 @@ check_debian() {
     test -z "${missing[*]}"
   expect "$prefix: the .desktop entry starts the installed program with the icon" \
     grep -qx 'Exec=/usr/lib/tarvolen/xqvantel' "$root/usr/share/applications/tarvolen.desktop"
+  expect "$prefix: ... is valid and names the windows' class (StartupWMClass)" \
+    bash -c "desktop-file-validate '$root/usr/share/applications/tarvolen.desktop' &&
+      grep -qx 'StartupWMClass=[A-Za-z][A-Za-z0-9_.-]*' '$root/usr/share/applications/tarvolen.desktop'"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   expect "$prefix: the dependencies come from the linked libraries" \

@@ -1,5 +1,7 @@
 #include "fakes/fake_window_system.h"
 
+#include <algorithm>
+
 bool FakeWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info) {
     if (classes.count(info.className) != 0) {
         return false;
@@ -100,12 +102,13 @@ bool FakeWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
     }
     if ((flags & SWP_NOMOVE) == 0) {
         native->x = x, native->y = y;
+        native->placed = true;
     }
     if ((flags & SWP_NOSIZE) == 0) {
         native->width = width, native->height = height;
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
-        native->visible = native->everVisible = true;
+        native->visible = native->everVisible = native->placed = true;
     }
     log.push_back(std::string("setpos") + (insertAfter == InsertAfterTopmost() ? " topmost" : ""));
     return true;
@@ -120,6 +123,7 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     native->visible = command != SW_HIDE;
     native->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     native->everVisible = native->everVisible || native->visible;
+    native->placed = native->placed || native->visible;
     log.push_back("show " + std::to_string(command));
     return was;
 }
@@ -241,6 +245,29 @@ std::size_t FakeWindowSystem::DropPendingWork() {
 WindowRect FakeWindowSystem::GetClientRect(WindowHandle window) {
     Window* native = Find(window);
     return native == nullptr ? WindowRect{} : WindowRect{0, 0, native->width, native->height};
+}
+
+MonitorArea FakeWindowSystem::GetMonitorArea(WindowHandle window) {
+    if (monitors.empty()) {
+        return MonitorArea{WindowRect{0, 0, workArea.right, workArea.bottom}, workArea};
+    }
+    const Window* native = Find(window);
+    if (native == nullptr || !native->placed) {
+        return monitors.front();
+    }
+    const MonitorArea* best = &monitors.front();
+    long long bestShared = 0;
+    for (const MonitorArea& area : monitors) {
+        const long long width = std::min(native->x + native->width, area.monitor.right) -
+                                std::max(native->x, area.monitor.left);
+        const long long height = std::min(native->y + native->height, area.monitor.bottom) -
+                                 std::max(native->y, area.monitor.top);
+        if (width > 0 && height > 0 && width * height > bestShared) {
+            bestShared = width * height;
+            best = &area;
+        }
+    }
+    return *best;
 }
 
 bool FakeWindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {

@@ -27,6 +27,7 @@ public:
         bool visible = false;
         bool minimized = false;
         bool everVisible = false;
+        bool placed = false;  // moved or shown since its creation
         bool destroyed = false;
     };
 
@@ -48,6 +49,10 @@ public:
     bool IsVisible(WindowHandle window) override;
     WindowRect GetClientRect(WindowHandle window) override;
     WindowRect GetWorkArea() override { return workArea; }
+    // The monitor holding most of the window (by the window's rectangle),
+    // else the primary one; null, and a window neither moved nor shown since
+    // its creation, name the primary one (as the Linux window system does).
+    MonitorArea GetMonitorArea(WindowHandle window) override;
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
@@ -109,6 +114,10 @@ public:
     std::chrono::milliseconds waitForPosts{0};
     bool failCreation = false;
     WindowRect workArea{0, 0, 1920, 1040};
+    // The monitors, the primary one first. Left empty, there is one monitor
+    // at 0, 0 as large as the work area's right and bottom, whose work area
+    // is workArea.
+    std::vector<MonitorArea> monitors;
     // Virtual keys reported as held down by GetKeyState.
     std::vector<int> keysDown;
     CursorHandle currentCursor = nullptr;

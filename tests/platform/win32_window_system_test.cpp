@@ -147,6 +147,20 @@ TEST_F(Win32WindowSystem, PlacementWorkAreaAndClientCoordinates) {
     EXPECT_EQ(inside.y, 57);
     WindowPoint unknown{0, 0};
     EXPECT_FALSE(Windows().ClientToScreen(reinterpret_cast<WindowHandle>(0x7FFF0), unknown));
+
+    // One monitor here: the primary one, at the origin, whose work area is
+    // SPI_GETWORKAREA's, for no window and for the window on it.
+    for (WindowHandle on : {static_cast<WindowHandle>(nullptr), window}) {
+        const MonitorArea area = Windows().GetMonitorArea(on);
+        EXPECT_EQ(area.monitor.left, 0);
+        EXPECT_EQ(area.monitor.top, 0);
+        EXPECT_EQ(area.monitor.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(area.monitor.bottom, GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_EQ(area.work.left, work.left);
+        EXPECT_EQ(area.work.top, work.top);
+        EXPECT_EQ(area.work.right, work.right);
+        EXPECT_EQ(area.work.bottom, work.bottom);
+    }
 }
 
 TEST_F(Win32WindowSystem, RedrawWithUpdateNowPaintsBeforeItReturns) {

@@ -162,6 +162,26 @@ TEST_F(GameWindowTest, FillingAndRestoringIgnoreTheWorkAreasOrigin) {
     EXPECT_EQ(Place(window), "-125,-50 1250x700");
 }
 
+TEST_F(GameWindowTest, FillingAndRestoringUseTheMonitorTheWindowIsOn) {
+    // The primary monitor right of another one, which holds the origin.
+    const MonitorArea primary{{1600, 0, 3520, 1080}, {1600, 0, 3520, 1040}};
+    const MonitorArea left{{0, 0, 1600, 900}, {0, 0, 1600, 870}};
+    fake.windows.monitors = {primary, left};
+    EnterGame();
+    FakeWindowSystem::Window& window = *Native(GameHandle());
+    EXPECT_EQ(Place(window), "1600,0 1920x1040") << "a new window opens on the primary monitor";
+    EXPECT_EQ(Rect(Game().CloseButton().GetBounds()), "1893,0,1920,27");
+    Game().ToggleMaximized();
+    EXPECT_EQ(Place(window), "1935,170 1250x700");
+
+    // Dragged mostly onto the other monitor, it fills and centres there.
+    fake.windows.SetPosition(GameHandle(), InsertAfterTop(), 200, 100, 0, 0, SWP_NOSIZE);
+    Game().ToggleMaximized();
+    EXPECT_EQ(Place(window), "0,0 1600x870");
+    Game().ToggleMaximized();
+    EXPECT_EQ(Place(window), "175,85 1250x700");
+}
+
 TEST_F(GameWindowTest, TheMaximiseButtonAndTheTitleBarsDoubleClickShowTheNextAction) {
     EnterGame();
     CZRButton& button = Game().MaximizeButton();

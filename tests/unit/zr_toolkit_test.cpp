@@ -131,6 +131,43 @@ TEST_F(ToolkitTest, CenterAndShowCentresOnTheWorkAreaWithoutItsOrigin) {
     EXPECT_TRUE(window->visible);
 }
 
+TEST_F(ToolkitTest, CenterAndShowCentresOnThePrimaryMonitorsWorkAreaWhereverItIs) {
+    // Windows' arithmetic from the monitor's origin: the work area's right
+    // and bottom serve as its size, its own left and top are not added.
+    struct Layout {
+        const char* name;
+        std::vector<MonitorArea> monitors;  // the primary one first
+        int x, y;
+    };
+    const std::vector<Layout> layouts = {
+        {"one monitor, taskbar on the left", {{{0, 0, 1920, 1080}, {60, 0, 1920, 1040}}}, 810, 420},
+        {"primary right of another",
+         {{{1600, 0, 3520, 1080}, {1600, 0, 3520, 1040}}, {{0, 0, 1600, 900}, {0, 0, 1600, 900}}},
+         1600 + 810,
+         420},
+        {"primary at the origin, another left of it",
+         {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {{-1600, 0, 0, 900}, {-1600, 0, 0, 900}}},
+         810,
+         420},
+        {"primary below another",
+         {{{0, 900, 1600, 1800}, {0, 900, 1600, 1770}}, {{0, 0, 1600, 900}, {0, 0, 1600, 900}}},
+         650,
+         900 + 335},
+        {"primary elsewhere with a panel on top",
+         {{{1920, 0, 3840, 1200}, {1920, 32, 3840, 1200}},
+          {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}},
+         1920 + 810,
+         500},
+    };
+    for (const Layout& layout : layouts) {
+        fake.windows.monitors = layout.monitors;
+        ASSERT_TRUE(form.CenterAndShow(SW_SHOWNORMAL));
+        const FakeWindowSystem::Window* window = fake.windows.Find(form.GetHWND());
+        EXPECT_EQ(window->x, layout.x) << layout.name;
+        EXPECT_EQ(window->y, layout.y) << layout.name;
+    }
+}
+
 class ButtonTest : public ToolkitTest {
 protected:
     void SetUp() override {

@@ -87,7 +87,11 @@ struct LinuxPlatformParts {
 Platform& GetPlatform() {
     static const bool diagnostics = (InstallDiagnostics(), true);
     static_cast<void>(diagnostics);
-    static LinuxPlatformParts parts;
+    static LinuxPlatformParts& parts = []() -> LinuxPlatformParts& {
+        static LinuxPlatformParts made;
+        made.windows.EndWithoutDisplay();
+        return made;
+    }();
     static Platform platform{parts.windows,
                              parts.profiles,
                              parts.files,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gtk/gtk_backend_choice.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/icon_resource.h"
 
@@ -14,9 +15,13 @@ bool CGtkWindowSystem::EnsureToolkit() {
     if (m_toolkitReady || !m_toolkitWanted || m_toolkitTried) {
         return m_toolkitReady;
     }
-    // Tried once: without a display the run goes on headless.
+    // Tried once: without a display the run ends, or, where it may, goes
+    // on headless.
     m_toolkitTried = true;
-    if (!gtk_init_check(nullptr, nullptr)) {
+    if (!StartToolkitOnX11()) {
+        if (m_endWithoutDisplay) {
+            EndForWantOfX11Display();
+        }
         return false;
     }
     m_toolkitReady = true;
@@ -26,6 +31,16 @@ bool CGtkWindowSystem::EnsureToolkit() {
             m_classIcons = LoadIconImages(entry.second.iconResourceId);
         }
     }
+    // Message boxes and menus carry the program's icon too.
+    if (!m_classIcons.empty()) {
+        GList* icons = nullptr;
+        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
+            icons = g_list_append(icons, image.Get());
+        }
+        gtk_window_set_default_icon_list(icons);
+        g_list_free(icons);
+    }
+    WatchCompositing();
     CreateLateWidgets();
     return true;
 }

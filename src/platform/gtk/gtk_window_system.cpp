@@ -355,6 +355,7 @@ void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activ
         EnsureToolkit();
     }
     native.visible = visible;
+    native.placed = native.placed || visible;
     if (native.widget == nullptr) {
         return;
     }
@@ -400,8 +401,10 @@ void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
 void CGtkWindowSystem::MoveTo(NativeWindow& native, int x, int y, bool notify) {
     const bool changed = x != native.x || y != native.y;
     native.x = x, native.y = y;
+    native.placed = true;
     if (native.widget != nullptr) {
         if (native.kind == Kind::TopLevel) {
+            LeaveManagerSizing(native);
             native.moveRequested = g_get_monotonic_time();
             gtk_window_move(GTK_WINDOW(native.widget), x, y);
             UpdateMapping(native, false);
@@ -427,6 +430,7 @@ void CGtkWindowSystem::Resize(NativeWindow& native, int width, int height) {
     native.width = width, native.height = height;
     if (native.widget != nullptr) {
         if (native.kind == Kind::TopLevel) {
+            LeaveManagerSizing(native);
             gtk_window_resize(GTK_WINDOW(native.widget), width > 0 ? width : 1,
                               height > 0 ? height : 1);
         } else {

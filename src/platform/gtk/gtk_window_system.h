@@ -59,6 +59,7 @@ public:
     bool IsVisible(WindowHandle window) override;
     WindowRect GetClientRect(WindowHandle window) override;
     WindowRect GetWorkArea() override;
+    MonitorArea GetMonitorArea(WindowHandle window) override;
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
@@ -106,6 +107,10 @@ public:
     // Windows made before then get their widgets when it starts. Code that
     // calls GTK itself calls this first. False without a display.
     bool EnsureToolkit();
+    // The program's runs need the screen once they ask for it: where no X
+    // display opens, EnsureToolkit ends the process (gtk_backend_choice.h)
+    // instead of going on headless.
+    void EndWithoutDisplay() { m_endWithoutDisplay = true; }
 
 private:
     enum class Kind { TopLevel, Child, Registered };
@@ -126,6 +131,7 @@ private:
         bool visible = false;        // what IsVisible reports
         bool minimized = false;      // Windows' WS_MINIMIZE: kept while hidden
         bool mapped = false;         // shown by GTK; false while parked off the screen
+        bool placed = false;         // moved or shown since its creation
         bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
         gint64 moveRequested = 0;  // when the last move went to the window manager
@@ -218,9 +224,17 @@ private:
     static gboolean OnTimer(gpointer data);
     void KillTimersOf(WindowHandle window);
 
+    // gtk_manager_sizing.cpp
+    void LeaveManagerSizing(NativeWindow& native);
+
+    // gtk_compositing_change.cpp
+    void WatchCompositing();
+    void OnCompositingChanged();
+
     bool m_toolkitReady = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
     bool m_toolkitTried = false;
+    bool m_endWithoutDisplay = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
     // The images of the class icon, every size, for the window manager to pick.

@@ -205,6 +205,21 @@ WindowRect CWin32WindowSystem::GetWorkArea() {
     return ToWindowRect(rect);
 }
 
+MonitorArea CWin32WindowSystem::GetMonitorArea(WindowHandle window) {
+    // The primary monitor is the one at the origin of the screen coordinates.
+    HMONITOR monitor = window != nullptr
+                           ? MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST)
+                           : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+        const WindowRect work = GetWorkArea();
+        return MonitorArea{
+            WindowRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, work};
+    }
+    return MonitorArea{ToWindowRect(info.rcMonitor), ToWindowRect(info.rcWork)};
+}
+
 bool CWin32WindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {
     POINT native{point.x, point.y};
     if (!::ClientToScreen(ToHwnd(window), &native)) {

@@ -31,6 +31,7 @@ public:
     bool IsVisible(WindowHandle window) override;
     WindowRect GetClientRect(WindowHandle window) override;
     WindowRect GetWorkArea() override;
+    MonitorArea GetMonitorArea(WindowHandle window) override;
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;

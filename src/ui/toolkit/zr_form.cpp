@@ -1,5 +1,7 @@
 #include "ui/toolkit/zr_form.h"
 
+#include "ui/toolkit/work_area_placement.h"
+
 CZRForm::CZRForm(platform::Platform& platform) : CZRBaseControl(platform) {}
 
 // The controls are members of the concrete form and the window's lifetime is
@@ -77,10 +79,10 @@ bool CZRForm::AskYesNo(const std::wstring& text, const std::wstring& caption) {
 }
 
 WindowPoint CZRForm::CenteredPosition() {
-    const WindowRect work = m_platform.windows.GetWorkArea();
+    // The primary monitor's work area, as SPI_GETWORKAREA gives it.
+    const MonitorArea area = m_platform.windows.GetMonitorArea(nullptr);
     const WindowRect client = m_platform.windows.GetClientRect(m_hWnd);
-    return WindowPoint{(work.right - (client.right - client.left)) / 2,
-                       (work.bottom - (client.bottom - client.top)) / 2};
+    return CentredOnWorkArea(area, client.right - client.left, client.bottom - client.top);
 }
 
 bool CZRForm::CenterAndShow(int showCommand) {

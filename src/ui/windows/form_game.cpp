@@ -1,6 +1,7 @@
 #include "ui/windows/form_game.h"
 
 #include "resource_ids.h"
+#include "ui/toolkit/work_area_placement.h"
 #include "ui/windows/link_pages.h"
 #include "ui/windows/private_messages.h"
 
@@ -109,8 +110,10 @@ bool CFormGame::Maximize() {
         return false;
     }
     platform::IWindowSystem& windows = m_platform.windows;
-    const WindowRect work = windows.GetWorkArea();
-    windows.SetPosition(m_hWnd, InsertAfterTop(), 0, 0, work.right, work.bottom, SWP_SHOWWINDOW);
+    // The work area of the monitor the window is on.
+    const WindowRect fill = FillingWorkArea(windows.GetMonitorArea(m_hWnd));
+    windows.SetPosition(m_hWnd, InsertAfterTop(), fill.left, fill.top, fill.right, fill.bottom,
+                        SWP_SHOWWINDOW);
     LayoutTitleBar();
     windows.Show(m_hWnd, SW_SHOWNORMAL);
     windows.Update(m_hWnd);
@@ -123,11 +126,11 @@ bool CFormGame::Restore() {
         return false;
     }
     platform::IWindowSystem& windows = m_platform.windows;
-    const WindowRect work = windows.GetWorkArea();
     const int width = m_bounds.right - m_bounds.left;
     const int height = m_bounds.bottom - m_bounds.top;
-    windows.SetPosition(m_hWnd, InsertAfterTop(), (work.right - width) / 2,
-                        (work.bottom - height) / 2, width, height, SWP_SHOWWINDOW);
+    const WindowPoint corner = CentredOnWorkArea(windows.GetMonitorArea(m_hWnd), width, height);
+    windows.SetPosition(m_hWnd, InsertAfterTop(), corner.x, corner.y, width, height,
+                        SWP_SHOWWINDOW);
     LayoutTitleBar();
     windows.Show(m_hWnd, SW_SHOWNORMAL);
     windows.Update(m_hWnd);

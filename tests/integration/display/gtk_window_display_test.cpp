@@ -563,12 +563,27 @@ TEST_F(DisplayTest, KeysOfAFocusedChildReachItAndTheFilterCarriesItsHandle) {
     EXPECT_FALSE(windows.IsVisible(child));
 }
 
-TEST_F(DisplayTest, WorkAreaIsThePrimaryMonitorsWorkArea) {
+TEST_F(DisplayTest, WorkAreaAndMonitorAreaAreThePrimaryMonitors) {
     const WindowRect area = windows.GetWorkArea();
     EXPECT_EQ(area.left, 0);
     EXPECT_EQ(area.top, 0);
     EXPECT_EQ(area.right, 1280);
     EXPECT_EQ(area.bottom, 1024);
+
+    // One monitor: the primary one, for no window, for a window made and
+    // not yet placed, and for a window placed partly off the screen.
+    const WindowHandle fresh = CreateWindow(-500, -500, 200, 100);
+    const WindowHandle placed = CreateWindow(0, 0, 200, 100);
+    windows.SetPosition(placed, nullptr, -150, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    for (WindowHandle window : {static_cast<WindowHandle>(nullptr), fresh, placed}) {
+        const MonitorArea monitor = windows.GetMonitorArea(window);
+        EXPECT_EQ(monitor.monitor.left, 0);
+        EXPECT_EQ(monitor.monitor.top, 0);
+        EXPECT_EQ(monitor.monitor.right, 1280);
+        EXPECT_EQ(monitor.monitor.bottom, 1024);
+        EXPECT_EQ(monitor.work.right, area.right);
+        EXPECT_EQ(monitor.work.bottom, area.bottom);
+    }
 }
 
 }  // namespace
