@@ -39,6 +39,14 @@ public:
     // The page asks for the host's external object; a handler may store one
     // in the slot (an IDispatch pointer on Windows).
     virtual void OnGetExternal(void** dispatchSlot) = 0;
+    // The page asks to show an element over the whole screen (enter), or
+    // has left full screen (its own exit, or Escape). True takes an enter
+    // request, and the host lays its window out for it; a host that does
+    // not answer refuses, and the page stays where it is.
+    virtual bool OnFullScreen(bool enter) {
+        (void)enter;
+        return false;
+    }
 };
 
 class IBrowserEngine {

@@ -33,6 +33,8 @@ public:
     void DocumentComplete(platform::FrameId frame, const std::wstring& url);
     bool NavigateError(platform::FrameId frame, const std::wstring& url, std::int32_t status);
     void TitleChange(const std::wstring& title);
+    // The page asks for full screen or has left it; true when taken.
+    bool FullScreen(bool enter);
 
     bool reachable = true;
     bool navigateSucceeds = true;

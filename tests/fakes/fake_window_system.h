@@ -28,6 +28,7 @@ public:
         bool minimized = false;
         bool everVisible = false;
         bool destroyed = false;
+        bool fullScreen = false;
     };
 
     void InitializeUiThread() override { log.push_back("init"); }
@@ -51,6 +52,7 @@ public:
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
+    bool SetFullScreen(WindowHandle window, bool fullScreen) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
     CursorHandle LoadStandardCursor(int id) override;
@@ -107,6 +109,11 @@ public:
     std::chrono::milliseconds waitForPosts{0};
     bool failCreation = false;
     WindowRect workArea{0, 0, 1920, 1040};
+    // The whole screen, task bar included.
+    WindowRect screen{0, 0, 1920, 1080};
+    // The window that has the keyboard: the last one shown or placed with
+    // activation, or brought to the foreground.
+    WindowHandle active = nullptr;
     // Virtual keys reported as held down by GetKeyState.
     std::vector<int> keysDown;
     CursorHandle currentCursor = nullptr;

@@ -115,8 +115,10 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
     if (top == nullptr || top->kind != Kind::TopLevel) {
         return false;
     }
-    // A modal dialog (a message box) keeps input from the other windows.
-    GtkWidget* grab = gtk_grab_get_current();
+    // A modal dialog (a message box) keeps input from the other windows of
+    // its window group (a page's print dialog: from its own window alone).
+    GtkWidget* grab =
+        gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(top->widget)));
     if (grab != nullptr && gtk_widget_get_toplevel(grab) != top->widget) {
         return false;
     }

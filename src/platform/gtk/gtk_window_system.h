@@ -62,6 +62,9 @@ public:
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
+    // The window manager's full-screen state (gtk_window_fullscreen) over
+    // the primary monitor (gtk_full_screen.cpp).
+    bool SetFullScreen(WindowHandle window, bool fullScreen) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
     CursorHandle LoadStandardCursor(int id) override;

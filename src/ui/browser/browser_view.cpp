@@ -117,3 +117,9 @@ void CBrowserView::OnTitleChange(const std::wstring& title) {
 void CBrowserView::OnGetExternal(void** dispatchSlot) {
     m_notify.Fire(WN_GET_EXTERNAL, reinterpret_cast<NotifyWParam>(dispatchSlot), Self());
 }
+
+bool CBrowserView::OnFullScreen(bool enter) {
+    m_acceptFullScreen = false;
+    m_notify.Fire(WN_FULL_SCREEN, enter ? 1 : 0, Self());
+    return enter && m_acceptFullScreen;
+}

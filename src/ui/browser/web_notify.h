@@ -23,6 +23,9 @@ inline constexpr UINT WN_GET_EXTERNAL = 2;
 inline constexpr UINT WN_BEFORE_NAVIGATE = 7;
 inline constexpr UINT WN_NAVIGATE_COMPLETE = 8;
 inline constexpr UINT WN_TITLE_CHANGE = 9;
+// The page asks for full screen (wparam 1) or has left it (wparam 0); a
+// subscriber takes a request by setting the view's m_acceptFullScreen.
+inline constexpr UINT WN_FULL_SCREEN = 10;
 
 class ICWebNotifyEventHandler {
 public:
