@@ -337,6 +337,15 @@ TEST_F(WebKitPageKeysTest, PrintOnlyRightAfterThePlayersPressAndModalToItsWindow
     EXPECT_TRUE(watch.ownGroups[0]);
     ASSERT_TRUE(WaitFor([&] { return events.title == "asked on a press"; }));
 
+    // The player's press does not carry over to a page loaded after it,
+    // whose request at load is refused.
+    const int dialogs = watch.seen;
+    Click(300, 350);
+    Load("/print.html");
+    ASSERT_TRUE(WaitFor([&] { return events.title == "asked at load"; }));
+    Pump(300);
+    EXPECT_EQ(watch.seen, dialogs);
+
     // A script's request a while after the press is refused again.
     Pump(static_cast<guint>(gtkplatform::CWebKitPrintPolicy::kGestureMicroseconds / 1000) + 200);
     Evaluate("window.print(); document.title = 'asked later'; 'ok'");

@@ -577,6 +577,11 @@ WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
 }
 
 WindowRect CGtkWindowSystem::GetWorkArea() {
+    for (const auto& entry : m_windows) {
+        if (entry.second->fullScreen) {
+            return m_workAreaOutsideFullScreen;
+        }
+    }
     GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     if (display == nullptr) {
         return WindowRect{0, 0, 1024, 768};

@@ -130,6 +130,7 @@ private:
         bool mapped = false;         // shown by GTK; false while parked off the screen
         bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
+        bool fullScreen = false;   // until the window manager has ended the state
         gint64 moveRequested = 0;  // when the last move went to the window manager
         std::wstring title;
         // Painting.
@@ -231,6 +232,9 @@ private:
     std::list<OpenMenu> m_menus;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     GdkCursor* m_cursor = nullptr;
+    // The work area from before a window went full screen: GDK reports the
+    // whole monitor while one of ours is full screen.
+    WindowRect m_workAreaOutsideFullScreen{};
     WindowHandle m_pointerWindow = nullptr;
     WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
     MoveDrag m_drag;

@@ -2,6 +2,8 @@
 
 #include "platform/gtk/webkit_print_policy.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 
@@ -37,11 +39,25 @@ void CWebKitPrintPolicy::Attach(WebKitWebView* view) {
     g_signal_connect(view, "button-press-event", G_CALLBACK(&OnInput), this);
     g_signal_connect(view, "key-press-event", G_CALLBACK(&OnInput), this);
     g_signal_connect(view, "print", G_CALLBACK(&OnPrint), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(&OnLoadChanged), this);
 }
 
-gboolean CWebKitPrintPolicy::OnInput(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean CWebKitPrintPolicy::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
+    // A modifier alone or Escape is no request of the player's, as in a
+    // web browser.
+    if (event->type == GDK_KEY_PRESS &&
+        (event->key.is_modifier != 0 || event->key.keyval == GDK_KEY_Escape)) {
+        return FALSE;
+    }
     static_cast<CWebKitPrintPolicy*>(self)->m_lastGesture = g_get_monotonic_time();
     return FALSE;
+}
+
+void CWebKitPrintPolicy::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    // A new document starts without the player's input to the one before.
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        static_cast<CWebKitPrintPolicy*>(self)->m_lastGesture = 0;
+    }
 }
 
 gboolean CWebKitPrintPolicy::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation,

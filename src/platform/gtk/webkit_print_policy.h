@@ -1,7 +1,8 @@
 #pragma once
 // Who may print: a page's print request (window.print()) opens the print
 // dialog only right after the player clicked or typed in the view, once per
-// such input; other requests are refused and logged. WebKit says nothing of
+// such input and never for a page loaded since; other requests are refused
+// and logged. WebKit says nothing of
 // a gesture with its print signal, so the view's own input is watched. The
 // dialog is modal to the view's own window alone: that window gets a window
 // group of its own, and the other windows of the program stay usable.
@@ -29,6 +30,7 @@ public:
 
 private:
     static gboolean OnInput(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
 
     WebKitWebView* m_view = nullptr;  // kept alive by the engine
