@@ -120,6 +120,7 @@ start_site
 fresh_launch
 xdotool type --delay 50 "abc"
 expect "$prefix: keys typed at once reach the autofocus field" wait_count "/typed?v=abc" 1 10
+sleep 0.5
 screenshot "$shots/login-typed.png"
 expect "$prefix: the login page's print at load opened no dialog" \
   sh -c "[ $(count_of /login-printed-at-load) -ge 1 ] && ! xdotool search --onlyvisible --name '^Print\$' >/dev/null"
