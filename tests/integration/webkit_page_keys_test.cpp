@@ -118,6 +118,7 @@ std::string Page(const std::string& path, const std::string& html) {
 
 std::string Routes() {
     return Page("/plain.html", "<html><body><input id=\"field\"></body></html>") +
+           Page("/autofocus.html", "<html><body><input id=\"name\" autofocus></body></html>") +
            // Asks to print at load, and again on every press.
            Page("/print.html",
                 "<html><body style=\"margin:0\"><div id=\"area\" style=\"width:400px;"
@@ -272,6 +273,17 @@ TEST(WebKitReloadKeys, F5AndCtrlROnlyWithoutAltOrSuper) {
         EXPECT_EQ(gtkplatform::IsReloadKey(c.keyval, c.state), c.reload)
             << gdk_keyval_name(c.keyval) << " state " << c.state;
     }
+}
+
+TEST_F(WebKitPageKeysTest, TheFocusedPageTypesIntoItsAutofocusField) {
+    // The fixture gave the page the focus (FocusPage) before it loaded, as
+    // the login window does; without it the keys reach no field.
+    Load("/autofocus.html");
+    for (const guint key : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) {
+        PressKey(key, 0);
+    }
+    EXPECT_TRUE(
+        WaitFor([&] { return Evaluate("document.getElementById('name').value") == "abc"; }, 5000));
 }
 
 TEST_F(WebKitPageKeysTest, F5AndCtrlRReloadThePageAndOtherKeysReachIt) {
