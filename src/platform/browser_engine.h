@@ -44,6 +44,15 @@ public:
     // engine has said why on the diagnostic channel. The next Navigate or
     // Refresh loads in a new process.
     virtual void OnProcessTerminated() = 0;
+
+    // The page asks to show an element over the whole screen (enter), or
+    // has left full screen (its own exit, or Escape). True takes an enter
+    // request, and the host lays its window out for it; a host that does
+    // not answer refuses, and the page stays where it is.
+    virtual bool OnFullScreen(bool enter) {
+        (void)enter;
+        return false;
+    }
 };
 
 class IBrowserEngine {

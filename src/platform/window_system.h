@@ -66,6 +66,11 @@ public:
     // A null rectangle is the whole client area.
     virtual bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) = 0;
     virtual bool SetForeground(WindowHandle window) = 0;
+    // Puts the top-level window over the whole screen of its monitor, above
+    // task bars and docks, its client area the screen's size from the call
+    // on (fullScreen); or ends that state, after which a SetPosition places
+    // the window as before. False for an unknown window.
+    virtual bool SetFullScreen(WindowHandle window, bool fullScreen) = 0;
     virtual bool ReleaseMouseCapture() = 0;
     // _TrackMouseEvent: WM_MOUSEHOVER after the mouse rested hoverTime
     // milliseconds in the window, WM_MOUSELEAVE when it left it; each is

@@ -70,6 +70,10 @@ void FakeBrowserEngine::TitleChange(const std::wstring& title) {
     }
 }
 
+bool FakeBrowserEngine::FullScreen(bool enter) {
+    return m_events != nullptr && m_events->OnFullScreen(enter);
+}
+
 std::unique_ptr<platform::IBrowserEngine> FakeBrowserFactory::NewEngine() {
     auto engine = std::make_unique<FakeBrowserEngine>();
     engines.push_back(engine.get());

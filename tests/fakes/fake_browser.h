@@ -36,6 +36,9 @@ public:
     void TitleChange(const std::wstring& title);
     void ProcessTerminated();
 
+    // The page asks for full screen or has left it; true when taken.
+    bool FullScreen(bool enter);
+
     bool reachable = true;
     bool navigateSucceeds = true;
     bool consumeForwarded = false;

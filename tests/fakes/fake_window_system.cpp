@@ -110,6 +110,9 @@ bool FakeWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
     if ((flags & SWP_SHOWWINDOW) != 0) {
         native->visible = native->everVisible = native->placed = true;
     }
+    if ((flags & (SWP_NOACTIVATE | SWP_NOZORDER)) == 0 && native->visible) {
+        active = window;
+    }
     log.push_back(std::string("setpos") + (insertAfter == InsertAfterTopmost() ? " topmost" : ""));
     return true;
 }
@@ -124,6 +127,11 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     native->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     native->everVisible = native->everVisible || native->visible;
     native->placed = native->placed || native->visible;
+    if (command == SW_HIDE || native->minimized) {
+        active = active == window ? nullptr : active;
+    } else if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
+        active = window;
+    }
     log.push_back("show " + std::to_string(command));
     return was;
 }
@@ -296,7 +304,26 @@ bool FakeWindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
 
 bool FakeWindowSystem::SetForeground(WindowHandle window) {
     log.push_back("foreground");
-    return Find(window) != nullptr;
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    active = window;
+    return true;
+}
+
+bool FakeWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
+    Window* native = Find(window);
+    if (native == nullptr) {
+        return false;
+    }
+    native->fullScreen = fullScreen;
+    if (fullScreen) {
+        native->x = screen.left, native->y = screen.top;
+        native->width = screen.right - screen.left, native->height = screen.bottom - screen.top;
+        native->visible = native->everVisible = true;
+    }
+    log.push_back(fullScreen ? "full screen" : "leave full screen");
+    return true;
 }
 
 bool FakeWindowSystem::ReleaseMouseCapture() {

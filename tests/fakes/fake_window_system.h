@@ -29,6 +29,7 @@ public:
         bool everVisible = false;
         bool placed = false;  // moved or shown since its creation
         bool destroyed = false;
+        bool fullScreen = false;
     };
 
     void InitializeUiThread() override { log.push_back("init"); }
@@ -56,6 +57,7 @@ public:
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
+    bool SetFullScreen(WindowHandle window, bool fullScreen) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
     bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;
@@ -118,6 +120,12 @@ public:
     // at 0, 0 as large as the work area's right and bottom, whose work area
     // is workArea.
     std::vector<MonitorArea> monitors;
+
+    // The whole screen, task bar included.
+    WindowRect screen{0, 0, 1920, 1080};
+    // The window that has the keyboard: the last one shown or placed with
+    // activation, or brought to the foreground.
+    WindowHandle active = nullptr;
     // Virtual keys reported as held down by GetKeyState.
     std::vector<int> keysDown;
     CursorHandle currentCursor = nullptr;

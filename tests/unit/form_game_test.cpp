@@ -122,6 +122,48 @@ TEST_F(GameWindowTest, EnteringOpensTheGamePageOverTheWorkAreaAndHidesTheLoginSc
     EXPECT_EQ(Game().Title().GetText(), L"Tarvolen");
 }
 
+TEST_F(GameWindowTest, FullScreenCoversTheScreenWithThePageAndLeavesToThePreviousState) {
+    FakeBrowserEngine* game = EnterGame();
+    const WindowHandle window = GameHandle();
+    // Filling the work area, then restored: each comes back after full screen.
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "filling the work area");
+        if (restored) {
+            Game().ToggleMaximized();
+        }
+        const std::string before = Place(*Native(window));
+        const std::string pageBefore = Rect(game->placement);
+
+        ASSERT_TRUE(game->FullScreen(true));
+        EXPECT_TRUE(Native(window)->fullScreen);
+        EXPECT_TRUE(Game().IsFullScreen());
+        EXPECT_EQ(Place(*Native(window)), "0,0 1920x1080");
+        // The page covers the title bar.
+        EXPECT_EQ(Rect(game->placement), "0,0,1920,1080");
+        // A second request changes nothing.
+        EXPECT_TRUE(game->FullScreen(true));
+        EXPECT_EQ(Rect(game->placement), "0,0,1920,1080");
+
+        EXPECT_FALSE(game->FullScreen(false));
+        EXPECT_FALSE(Native(window)->fullScreen);
+        EXPECT_FALSE(Game().IsFullScreen());
+        EXPECT_EQ(Place(*Native(window)), before);
+        EXPECT_EQ(Rect(game->placement), pageBefore);
+        EXPECT_EQ(Game().IsMaximized(), !restored);
+    }
+    // A leave without an enter moves nothing.
+    const std::size_t calls = fake.windows.log.size();
+    game->FullScreen(false);
+    EXPECT_EQ(fake.windows.log.size(), calls);
+}
+
+TEST_F(GameWindowTest, TheLoginPageIsRefusedFullScreen) {
+    const std::string before = Place(*Native(module->loginWindow.GetHWND()));
+    EXPECT_FALSE(loginEngine->FullScreen(true));
+    EXPECT_FALSE(Native(module->loginWindow.GetHWND())->fullScreen);
+    EXPECT_EQ(Place(*Native(module->loginWindow.GetHWND())), before);
+}
+
 TEST_F(GameWindowTest, TheTitleBarIsLaidOutFromTheRightAtAnyWidth) {
     EnterGame();
     EXPECT_EQ(Rect(Game().TitleBar().GetBounds()), "0,0,1920,27");

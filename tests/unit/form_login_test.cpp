@@ -92,6 +92,21 @@ TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
     EXPECT_TRUE(module->loginWindow.RetryLabel().GetText().empty());
 }
 
+TEST_F(LoginScreenTest, TheShownLoginScreenHasTheKeyboardOnThePage) {
+    engine->log.clear();
+    engine->NavigateComplete(kTop, module->loginUrl);
+    // Both windows were shown; the login window has the keyboard, and its
+    // page was given the focus after the skin window came up.
+    EXPECT_TRUE(Skin()->visible);
+    EXPECT_EQ(fake.windows.active, module->loginWindow.GetHWND());
+    EXPECT_NE(std::find(engine->log.begin(), engine->log.end(), L"focus"), engine->log.end());
+    const auto& log = fake.windows.log;
+    const auto lastSkinShow = std::find(log.rbegin(), log.rend(), "show 1");
+    const auto foreground = std::find(log.rbegin(), log.rend(), "foreground");
+    ASSERT_NE(foreground, log.rend());
+    EXPECT_LT(foreground, lastSkinShow) << "brought forward after the windows were shown";
+}
+
 TEST_F(LoginScreenTest, ALoadErrorShowsTheRetryTextAndARetryKeepsTheWindowsWhereTheyAre) {
     const std::wstring failing = L"http://127.0.0.1:9/down";
     engine->NavigateError(kTop, failing, -2146697211);

@@ -115,8 +115,10 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
     if (top == nullptr || top->kind != Kind::TopLevel) {
         return false;
     }
-    // A modal dialog (a message box) keeps input from the other windows.
-    GtkWidget* grab = gtk_grab_get_current();
+    // A modal dialog (a message box) keeps input from the other windows of
+    // its window group (a page's print dialog: from its own window alone).
+    GtkWidget* grab =
+        gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(top->widget)));
     if (grab != nullptr && gtk_widget_get_toplevel(grab) != top->widget) {
         return false;
     }
@@ -424,6 +426,21 @@ gboolean CGtkWindowSystem::OnWindowState(GtkWidget*, GdkEventWindowState* event,
     // Only while the program shows the window: hiding it withdraws it, and
     // what the window manager reports then says nothing of minimising.
     auto* native = static_cast<NativeWindow*>(data);
+    if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) != 0 &&
+        (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) == 0 && native->fullScreen &&
+        native->widget != nullptr) {
+        native->fullScreen = false;
+        // Out of full screen the window manager restores the place it kept,
+        // which a resize asked for meanwhile may have changed: the window's
+        // own record holds. GTK asks nothing of the window manager for a
+        // size it asked for before, so the request goes to the GDK window.
+        if (GdkWindow* window = gtk_widget_get_window(native->widget)) {
+            native->moveRequested = g_get_monotonic_time();
+            gdk_window_move_resize(window, native->x, native->y,
+                                   native->width > 0 ? native->width : 1,
+                                   native->height > 0 ? native->height : 1);
+        }
+    }
     if (native->mapped && (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 &&
         (event->new_window_state & GDK_WINDOW_STATE_WITHDRAWN) == 0) {
         native->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;

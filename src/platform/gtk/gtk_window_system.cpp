@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_input_translation.h"
 #include "platform/gtk/gtk_message_box.h"
 #include "platform/gtk/gtk_popup_menu.h"
+#include "platform/gtk/gtk_termination.h"
 #include "platform/gtk/icon_resource.h"
 #include "platform/gtk/utf8.h"
 
@@ -584,6 +585,11 @@ WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
 }
 
 WindowRect CGtkWindowSystem::GetWorkArea() {
+    for (const auto& entry : m_windows) {
+        if (entry.second->fullScreen) {
+            return m_workAreaOutsideFullScreen;
+        }
+    }
     GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     if (display == nullptr) {
         return WindowRect{0, 0, 1024, 768};
@@ -797,8 +803,13 @@ gboolean OnTerminationSignal(gpointer data) {
 int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
     // A termination request (the session ending) ends the loop the way the
     // program's own quit does, with 0: closing the windows instead would ask
-    // the player whether to quit, and nobody is there to answer.
-    std::function<void()> endLoop = [this] { PostQuit(0); };
+    // the player whether to quit, and nobody is there to answer. Whatever
+    // dialog is open goes first, and the process ends within a deadline.
+    std::function<void()> endLoop = [this] {
+        StartTerminationDeadline();
+        CloseOpenDialogs();
+        PostQuit(0);
+    };
     const guint interruptSource = g_unix_signal_add(SIGINT, &OnTerminationSignal, &endLoop);
     const guint terminateSource = g_unix_signal_add(SIGTERM, &OnTerminationSignal, &endLoop);
     CMessageFilter* outerFilter = m_filter;

@@ -63,6 +63,9 @@ public:
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
+    // The window manager's full-screen state (gtk_window_fullscreen) over
+    // the primary monitor (gtk_full_screen.cpp).
+    bool SetFullScreen(WindowHandle window, bool fullScreen) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
     bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;
@@ -134,6 +137,7 @@ private:
         bool placed = false;         // moved or shown since its creation
         bool activateOnMap = false;  // activated while parked: take the focus when it appears
         bool destroying = false;
+        bool fullScreen = false;   // until the window manager has ended the state
         gint64 moveRequested = 0;  // when the last move went to the window manager
         std::wstring title;
         // Painting.
@@ -253,6 +257,9 @@ private:
     std::list<OpenMenu> m_menus;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     GdkCursor* m_cursor = nullptr;
+    // The work area from before a window went full screen: GDK reports the
+    // whole monitor while one of ours is full screen.
+    WindowRect m_workAreaOutsideFullScreen{};
     WindowHandle m_pointerWindow = nullptr;
     WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
     MoveDrag m_drag;

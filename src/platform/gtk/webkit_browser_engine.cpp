@@ -7,6 +7,7 @@
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_dpi_zoom.h"
 #include "platform/gtk/webkit_error_status.h"
+#include "platform/gtk/webkit_reload_keys.h"
 
 namespace gtkplatform {
 
@@ -17,6 +18,11 @@ namespace {
 constexpr char kNoScrollBars[] =
     "html, body { overflow: hidden !important; }"
     " html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }";
+
+// A refused full-screen request is ended from here.
+constexpr char kLauncherScriptWorld[] = "tarvolen-launcher";
+constexpr char kLeaveFullScreen[] =
+    "if (document.fullscreenElement) { document.exitFullscreen(); }";
 
 std::wstring Wide(const char* text) {
     return text != nullptr ? DecodeUtf8Lenient(text) : std::wstring();
@@ -84,6 +90,10 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     g_signal_connect(widget, "script-dialog", G_CALLBACK(&OnScriptDialog), this);
     g_signal_connect(widget, "context-menu", G_CALLBACK(&OnContextMenu), this);
     g_signal_connect(widget, "destroy", G_CALLBACK(&OnDestroyed), this);
+    g_signal_connect(widget, "enter-fullscreen", G_CALLBACK(&OnEnterFullScreen), this);
+    g_signal_connect(widget, "leave-fullscreen", G_CALLBACK(&OnLeaveFullScreen), this);
+    ConnectReloadKeys(View());
+    m_printPolicy.Attach(View());
     // The page is no drop target.
     gtk_drag_dest_unset(widget);
     KeepPageAtProgramPixels(View());
@@ -271,6 +281,25 @@ gboolean CWebKitBrowserEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*,
 
 void CWebKitBrowserEngine::OnDestroyed(GtkWidget*, gpointer self) {
     static_cast<CWebKitBrowserEngine*>(self)->m_destroyed = true;
+}
+
+gboolean CWebKitBrowserEngine::OnEnterFullScreen(WebKitWebView* view, gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
+    if (engine->m_events->OnFullScreen(true)) {
+        // Taken: WebKit puts the top-level window in full screen too.
+        return FALSE;
+    }
+    // TRUE keeps the window as it is, but WebKit still shows the element
+    // over the whole view: the page is taken out of full screen again, from
+    // a script world of the launcher's own that the page cannot change.
+    webkit_web_view_evaluate_javascript(view, kLeaveFullScreen, -1, kLauncherScriptWorld, nullptr,
+                                        nullptr, nullptr, nullptr);
+    return TRUE;
+}
+
+gboolean CWebKitBrowserEngine::OnLeaveFullScreen(WebKitWebView*, gpointer self) {
+    static_cast<CWebKitBrowserEngine*>(self)->m_events->OnFullScreen(false);
+    return FALSE;
 }
 
 }  // namespace gtkplatform

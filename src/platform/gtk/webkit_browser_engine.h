@@ -14,7 +14,11 @@
 // frame's document (a user style sheet; scrolling elements inside a page
 // keep theirs), autoplay with sound, no drop target, no page dialogs after
 // SetSilent, no context menu until the document handler is installed,
-// moving.
+// moving; F5 and Ctrl+R reload the page (webkit_reload_keys.h); print
+// requests only after the player's input (webkit_print_policy.h);
+// full-screen requests go to the events' OnFullScreen, and one taken puts
+// the top-level window in the window manager's full-screen state until the
+// page leaves it.
 //
 // Cannot: report the page's external object (WebKit has no such request;
 // OnGetExternal is never raised); report load errors or completions of
@@ -30,6 +34,7 @@
 #include "platform/gtk/g_object_ptr.h"
 #include "platform/gtk/gtk_child_host.h"
 #include "platform/gtk/webkit_frame_tracker.h"
+#include "platform/gtk/webkit_print_policy.h"
 #include "platform/gtk/webkit_session.h"
 
 namespace gtkplatform {
@@ -79,6 +84,9 @@ private:
     static void OnWebProcessTerminated(WebKitWebView* view,
                                        WebKitWebProcessTerminationReason reason, gpointer self);
 
+    static gboolean OnEnterFullScreen(WebKitWebView* view, gpointer self);
+    static gboolean OnLeaveFullScreen(WebKitWebView* view, gpointer self);
+
     IGtkChildHost& m_host;
     CWebKitSession& m_session;
     platform::IBrowserEvents* m_events = nullptr;
@@ -86,6 +94,7 @@ private:
     CGObjectPtr<GtkWidget> m_view;
     WindowHandle m_window = nullptr;
     CWebKitFrameTracker m_frames;
+    CWebKitPrintPolicy m_printPolicy;
     bool m_destroyed = false;
     bool m_silent = false;
     bool m_pageMenus = false;

@@ -243,6 +243,27 @@ bool CWin32WindowSystem::SetForeground(WindowHandle window) {
     return SetForegroundWindow(ToHwnd(window)) != FALSE;
 }
 
+bool CWin32WindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
+    HWND hwnd = ToHwnd(window);
+    if (IsWindow(hwnd) == FALSE) {
+        return false;
+    }
+    if (!fullScreen) {
+        // The caller places the window again.
+        return true;
+    }
+    // A borderless window over the whole monitor at the top of the order
+    // lies above the task bar.
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &info) == FALSE) {
+        return false;
+    }
+    const RECT& screen = info.rcMonitor;
+    return SetWindowPos(hwnd, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                        screen.bottom - screen.top, SWP_SHOWWINDOW | SWP_FRAMECHANGED) != FALSE;
+}
+
 bool CWin32WindowSystem::ReleaseMouseCapture() {
     return ReleaseCapture() != FALSE;
 }

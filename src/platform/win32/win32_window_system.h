@@ -35,6 +35,7 @@ public:
     bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
     bool RedrawWindow(WindowHandle window, const WindowRect* area, std::uint32_t flags) override;
     bool SetForeground(WindowHandle window) override;
+    bool SetFullScreen(WindowHandle window, bool fullScreen) override;
     bool ReleaseMouseCapture() override;
     bool TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) override;
     bool SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) override;

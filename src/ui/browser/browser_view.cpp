@@ -127,3 +127,9 @@ void CBrowserView::OnGetExternal(void** dispatchSlot) {
 void CBrowserView::OnProcessTerminated() {
     m_notify.Fire(WN_PROCESS_TERMINATED, 0, Self());
 }
+
+bool CBrowserView::OnFullScreen(bool enter) {
+    m_acceptFullScreen = false;
+    m_notify.Fire(WN_FULL_SCREEN, enter ? 1 : 0, Self());
+    return enter && m_acceptFullScreen;
+}

@@ -37,6 +37,9 @@ public:
     CWebNotify m_notify;
     // Written by subscribers during WN_BEFORE_NAVIGATE.
     bool m_cancelNavigation = false;
+    // Written by subscribers during WN_FULL_SCREEN with wparam 1: true takes
+    // the page's request; nobody taking it refuses it.
+    bool m_acceptFullScreen = false;
 
     // The engine's events.
     void OnBeforeNavigate(platform::FrameId frame, const std::wstring& url, bool& cancel) override;
@@ -47,6 +50,8 @@ public:
     void OnTitleChange(const std::wstring& title) override;
     void OnGetExternal(void** dispatchSlot) override;
     void OnProcessTerminated() override;
+
+    bool OnFullScreen(bool enter) override;
 
     bool IsNavigatePending() const { return m_navigatePending; }
     platform::FrameId TopFrame() const { return m_topFrame; }

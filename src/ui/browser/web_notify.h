@@ -27,6 +27,10 @@ inline constexpr UINT WN_TITLE_CHANGE = 9;
 // Refresh loads in a new process.
 inline constexpr UINT WN_PROCESS_TERMINATED = 10;
 
+// The page asks for full screen (wparam 1) or has left it (wparam 0); a
+// subscriber takes a request by setting the view's m_acceptFullScreen.
+inline constexpr UINT WN_FULL_SCREEN = 11;
+
 class ICWebNotifyEventHandler {
 public:
     virtual void Notify(UINT id, NotifyWParam wparam, NotifyParam lparam) = 0;

@@ -174,8 +174,35 @@ void CFormGame::LayoutTitleBar() {
     m_title.SetBounds(WindowRect{titleLeft, 3, titleLeft + 300, 23});
 
     // The browser window is a child that the engine places (MoveWindow):
-    // it stays shown from its creation on.
-    m_browser.MoveWindow(0, barHeight, client.right, client.bottom - barHeight, true);
+    // it stays shown from its creation on. In full screen it covers the
+    // title bar too.
+    if (m_fullScreen) {
+        m_browser.MoveWindow(0, 0, client.right, client.bottom, true);
+    } else {
+        m_browser.MoveWindow(0, barHeight, client.right, client.bottom - barHeight, true);
+    }
+}
+
+void CFormGame::EnterFullScreen() {
+    if (m_hWnd == nullptr || m_fullScreen) {
+        return;
+    }
+    m_fullScreen = true;
+    m_platform.windows.SetFullScreen(m_hWnd, true);
+    LayoutTitleBar();
+}
+
+void CFormGame::LeaveFullScreen() {
+    if (m_hWnd == nullptr || !m_fullScreen) {
+        return;
+    }
+    m_fullScreen = false;
+    m_platform.windows.SetFullScreen(m_hWnd, false);
+    if (m_maximized) {
+        Maximize();
+    } else {
+        Restore();
+    }
 }
 
 bool CFormGame::IsDragControl(const CZRBaseControl* control) const {
@@ -277,7 +304,7 @@ bool CFormGame::PreTranslateMessage(WindowMessage& message) {
     return false;
 }
 
-void CFormGame::OnWebNotify(UINT id, NotifyWParam, NotifyParam lparam) {
+void CFormGame::OnWebNotify(UINT id, NotifyWParam wparam, NotifyParam lparam) {
     if (id == WN_BEFORE_NAVIGATE) {
         if (m_browser.GetUrl().find(kReturnLoginMarker) != std::wstring::npos) {
             Close();
@@ -287,5 +314,12 @@ void CFormGame::OnWebNotify(UINT id, NotifyWParam, NotifyParam lparam) {
         m_title.SetText(title != nullptr ? title : L"", true);
     } else if (id == WN_PROCESS_TERMINATED) {
         OnPageProcessTerminated();
+    } else if (id == WN_FULL_SCREEN) {
+        if (wparam == 0) {
+            LeaveFullScreen();
+        } else if (m_hWnd != nullptr) {
+            m_browser.m_acceptFullScreen = true;
+            EnterFullScreen();
+        }
     }
 }

@@ -41,6 +41,11 @@ public:
     // of the next switch.
     void ToggleMaximized();
     void LayoutTitleBar();
+    // The page's element over the whole screen: the window covers the
+    // screen, task bar included, and the page covers the title bar.
+    void EnterFullScreen();
+    // Back to the state before: filling the work area or restored.
+    void LeaveFullScreen();
     void OnWebNotify(UINT id, NotifyWParam wparam, NotifyParam lparam);
 
     // The settings menu under its button; true when a known command was
@@ -60,6 +65,7 @@ public:
 
     // Read by tests and the module.
     bool IsMaximized() const { return m_maximized; }
+    bool IsFullScreen() const { return m_fullScreen; }
     bool TrayIconShown() const { return m_trayIconShown; }
     const CZRImage& TitleBar() const { return m_titleBar; }
     const CZRLabel& Title() const { return m_title; }
@@ -109,6 +115,10 @@ private:
     // The page was reloaded after its process ended less than
     // kGamePageCrashSpan ago.
     bool m_recentlyReloaded = false;
+
+    // The page shows an element full screen; m_maximized keeps the state to
+    // return to.
+    bool m_fullScreen = false;
 };
 
 inline constexpr wchar_t kGameCloseQuestion[] = L"正在游戏中，确认退出？";

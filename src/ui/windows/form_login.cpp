@@ -177,6 +177,10 @@ void CFormLogin::OnFirstLoadAnswered(bool error) {
     ShowLoginWindow(error);
     m_host.BackWindow().ShowSkinWindow(m_retryClicked);
     if (!error) {
+        // Showing the skin window last made it the active one; the player
+        // types into the page, so its window takes the keyboard back.
+        m_platform.windows.SetForeground(m_hWnd);
+        m_browser.FocusPage();
         m_host.StartUpdateCheck();
     }
 }
