@@ -9,15 +9,17 @@
 // with the aborted status; cancel suppresses WebKit's own error page);
 // title changes; navigate, reload, focus, hidden scroll bars (a user style
 // sheet for all frames), no drop target, no page dialogs after SetSilent, no
-// context menu until the document handler is installed, moving.
+// context menu until the document handler is installed and then the page's
+// menu without navigation entries (webkit_context_menu.h), moving; new
+// windows and foreign schemes handed on (webkit_new_window_policy.h) and
+// downloads in the session's hands (webkit_downloads.h).
 //
 // Cannot: report the page's external object (WebKit has no such request;
 // OnGetExternal is never raised); report load errors or completions of
 // sub-frames (WebKitGTK reports loads of the main frame only); tell
 // sub-frames apart exactly (see CWebKitFrameTracker). ForwardMessage always
 // answers false: the web view receives its keys from GTK itself, so no
-// queued message is ever consumed through this path. New-window requests
-// follow WebKit's default, which opens nothing.
+// queued message is ever consumed through this path.
 
 #include <webkit2/webkit2.h>
 

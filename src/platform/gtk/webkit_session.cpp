@@ -22,8 +22,8 @@ void SizeCaches(WebKitWebContext* context) {
 
 }  // namespace
 
-CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder)
-    : m_folderProvider(std::move(dataFolder)) {}
+CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder, platform::IShell* shell)
+    : m_folderProvider(std::move(dataFolder)), m_shell(shell) {}
 
 WebKitWebContext* CWebKitSession::Context() {
     if (!m_context) {
@@ -32,6 +32,7 @@ WebKitWebContext* CWebKitSession::Context() {
             // No folder to keep the data in: WebKit's own default places.
             m_context.Reset(webkit_web_context_new());
             SizeCaches(m_context.Get());
+            m_downloads.Attach(m_context.Get());
             return m_context.Get();
         }
         if (root.back() != '/') {
@@ -44,6 +45,7 @@ WebKitWebContext* CWebKitSession::Context() {
             m_cacheFolder.c_str(), nullptr));
         m_context.Reset(webkit_web_context_new_with_website_data_manager(m_dataManager.Get()));
         SizeCaches(m_context.Get());
+        m_downloads.Attach(m_context.Get());
     }
     return m_context.Get();
 }
