@@ -35,8 +35,9 @@ void CGtkSaveChooser::Ask(GtkWindow* parent, const std::string& folder, const st
                           std::function<void(const std::string& path)> done) {
     auto* question = new Question;
     question->done = std::move(done);
-    question->chooser = gtk_file_chooser_native_new(nullptr, parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                    nullptr, nullptr);
+    // GTK's own title for it, in the player's language.
+    question->chooser = gtk_file_chooser_native_new(g_dgettext("gtk30", "Save File"), parent,
+                                                    GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(question->chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
