@@ -164,3 +164,25 @@ opened_twice() {
 }
 expect "$prefix: the menu's new-window entry reaches the player's browser" opened_twice
 expect "$prefix: nothing of it was an error" no_error_url
+
+# The menu's download entry on the file link asks in the chooser too; the
+# player declines and nothing is written.
+click_page 90 150 3
+sleep 0.7
+xdotool mousemove_relative 60 67 click 1
+chooser=$(wait_visible 'Save File' 10)
+expect "$prefix: the menu's download entry asks in the file chooser" test -n "$chooser"
+screenshot "$shots/menu-download.png"
+xdotool windowactivate --sync "$chooser" 2>/dev/null
+xdotool key Escape
+gone() {
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name '^Save File$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+expect "$prefix: and goes when the player declines" gone
+sleep 0.5
+expect "$prefix: leaving only the files the player saved" \
+  test "$(cd "$HOME" && ls -A | grep -v '^\.cache$\|^\.local$\|^\.config$' | tr '\n' ' ')" = "readme-2.txt readme.txt "
