@@ -1,5 +1,6 @@
 #pragma once
-// The desktop shell: the user's browser and the show-desktop toggle.
+// The desktop shell: the user's browser, the mail handler and the
+// show-desktop toggle.
 
 #include <string>
 
@@ -11,6 +12,9 @@ public:
     // Hands the address to the system's browser as one argument, never
     // through a command interpreter. Failure is silent.
     virtual void OpenUrlInBrowser(const std::wstring& url) = 0;
+    // Hands a mailto: address to the desktop's mail handler as one
+    // argument, never through a command interpreter. Failure is silent.
+    virtual void OpenMailAddress(const std::wstring& url) = 0;
     // Toggles between the desktop and the windows; false when the desktop
     // cannot be reached (the toggle is then skipped).
     virtual bool ToggleDesktop() = 0;

@@ -88,11 +88,13 @@ public:
 class FakeShell : public platform::IShell {
 public:
     void OpenUrlInBrowser(const std::wstring& url) override { opened.push_back(url); }
+    void OpenMailAddress(const std::wstring& url) override { mailed.push_back(url); }
     bool ToggleDesktop() override {
         ++toggles;
         return desktopAvailable;
     }
     std::vector<std::wstring> opened;
+    std::vector<std::wstring> mailed;
     int toggles = 0;
     bool desktopAvailable = true;
 };

@@ -426,6 +426,11 @@ public:
         V_VT(&argument) = VT_BYREF | VT_VARIANT;
         V_VARIANTREF(&argument) = &inner;
     }
+    void Number(std::int32_t value) {
+        VARIANTARG& argument = Next();
+        V_VT(&argument) = VT_I4;
+        V_I4(&argument) = value;
+    }
     void Empty() { Next(); }
     void Cancel() {
         VARIANTARG& argument = Next();
@@ -493,6 +498,44 @@ TEST_F(BrowserEventSinkTest, BeforeNavigateReadsItsSevenArgumentsLastFirstAndWri
     EXPECT_EQ(sink.FrameInEvent(frameId), nullptr) << "and not after it";
 }
 
+// Records what the sink hands on.
+class CRecordingShell : public platform::IShell {
+public:
+    void OpenUrlInBrowser(const std::wstring& url) override { opened.push_back(url); }
+    void OpenMailAddress(const std::wstring& url) override { mailed.push_back(url); }
+    bool ToggleDesktop() override { return false; }
+    std::vector<std::wstring> opened;
+    std::vector<std::wstring> mailed;
+};
+
+TEST_F(BrowserEventSinkTest, NewWindowsNeverOpenTheControlsWindowAndOnlyAClickHandsThemOn) {
+    CRecordingShell shell;
+    sink.SetShell(&shell);
+    struct Case {
+        const wchar_t* url;
+        std::int32_t flags;
+    };
+    // NWMF_USERINITED (2) marks the player's click; NWMF_FIRST (4) alone
+    // is a page's own pop-up.
+    const Case cases[] = {{L"http://pay.example/", 2 | 4},
+                          {L"mailto:service@example.com", 2},
+                          {L"http://popup.example/", 4},
+                          {L"foo://bar", 2}};
+    for (const Case& c : cases) {
+        CEventArguments window;
+        window.Empty();  // the new window object
+        window.Cancel();
+        window.Number(c.flags);
+        window.Text(L"http://a.example/page");
+        window.Text(c.url);
+        window.Invoke(sink, DISPID_NEWWINDOW3);
+        EXPECT_EQ(window.cancel, VARIANT_TRUE) << c.url;
+    }
+    EXPECT_EQ(shell.opened, (std::vector<std::wstring>{L"http://pay.example/"}));
+    EXPECT_EQ(shell.mailed, (std::vector<std::wstring>{L"mailto:service@example.com"}));
+    EXPECT_TRUE(events.events.empty());
+}
+
 TEST_F(BrowserEventSinkTest, NavigateErrorReadsTheStatusAndWritesCancel) {
     for (const bool cancelIt : {false, true}) {
         CEventArguments error;
@@ -544,6 +587,7 @@ TEST_F(BrowserEventSinkTest, OtherEventsAndMalformedArgumentListsRaiseNothing) {
     two.Invoke(sink, DISPID_BEFORENAVIGATE2);  // seven expected
     two.Invoke(sink, DISPID_NAVIGATEERROR);    // five expected
     two.Invoke(sink, 251);                     // NewWindow2 is not listened to
+    two.Invoke(sink, DISPID_NEWWINDOW3);       // five expected
     two.Invoke(sink, DISPID_TITLECHANGE);      // one expected
     EXPECT_TRUE(events.events.empty());
 }

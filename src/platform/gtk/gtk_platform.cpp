@@ -73,10 +73,12 @@ struct LinuxPlatformParts {
     // The window system is the host of the browsers' web views. The data
     // folder is asked for when the first browser is created, so runs that
     // show no page neither make it nor start WebKit.
-    gtkplatform::CWebKitBrowserFactory browsers{windows, [this] {
+    gtkplatform::CWebKitBrowserFactory browsers{windows,
+                                                [this] {
                                                     CAppPaths paths(system, files);
                                                     return paths.GetAppDataFolder();
-                                                }};
+                                                },
+                                                &shell};
     gtkplatform::CGtkNotificationArea tray{windows};
     gtkplatform::CXdgLogonStart logonStart{system};
     gtkplatform::CWebKitUrlCache urlCache{browsers.Session()};

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -64,16 +65,25 @@ bool WindowManagerAnswers(Display* display, Window root) {
            childValue[0] == child;
 }
 
-}  // namespace
-
-void CLinuxShell::OpenUrlInBrowser(const std::wstring& url) {
-    // The desktop's default handler for the address's scheme (mimeapps.list),
-    // as gtk_show_uri does; no helper program such as xdg-open is needed.
+// The desktop's default handler for the address's scheme (mimeapps.list), as
+// gtk_show_uri does; no helper program such as xdg-open is needed.
+void LaunchDefaultHandler(const std::wstring& url) {
     const std::string address = EncodeUtf8(url);
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+        Diagnose(L"opening " + url, DecodeUtf8Lenient(error != nullptr ? error->message : "?"));
         g_clear_error(&error);
     }
+}
+
+}  // namespace
+
+void CLinuxShell::OpenUrlInBrowser(const std::wstring& url) {
+    LaunchDefaultHandler(url);
+}
+
+void CLinuxShell::OpenMailAddress(const std::wstring& url) {
+    LaunchDefaultHandler(url);
 }
 
 bool CLinuxShell::ToggleDesktop() {

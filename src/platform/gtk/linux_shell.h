@@ -13,6 +13,8 @@ public:
     // Hands the address, as its one argument, to GIO's default application
     // for its scheme; no command interpreter sees it.
     void OpenUrlInBrowser(const std::wstring& url) override;
+    // The same for the default handler of mailto: addresses.
+    void OpenMailAddress(const std::wstring& url) override;
     // Flips the window manager's show-desktop state (EWMH) when an X11 window
     // manager that supports it answers.
     bool ToggleDesktop() override;

@@ -5,8 +5,10 @@
 
 #include "base/diagnostics.h"
 #include "platform/gtk/utf8.h"
+#include "platform/gtk/webkit_context_menu.h"
 #include "platform/gtk/webkit_dpi_zoom.h"
 #include "platform/gtk/webkit_error_status.h"
+#include "platform/gtk/webkit_new_window_policy.h"
 #include "platform/gtk/webkit_reload_keys.h"
 
 namespace gtkplatform {
@@ -94,6 +96,8 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     g_signal_connect(widget, "leave-fullscreen", G_CALLBACK(&OnLeaveFullScreen), this);
     ConnectReloadKeys(View());
     m_printPolicy.Attach(View());
+    WatchNewWindows(View(), m_session.Shell());
+    m_session.Downloads().Watch(View());
     // The page is no drop target.
     gtk_drag_dest_unset(widget);
     KeepPageAtProgramPixels(View());
@@ -209,7 +213,9 @@ gboolean CWebKitBrowserEngine::OnDecidePolicy(WebKitWebView* view, WebKitPolicyD
     const platform::FrameId frame = engine->m_frames.FrameOf(navigation);
     bool cancel = false;
     engine->m_events->OnBeforeNavigate(frame, DecodeUtf8Lenient(navigation.url), cancel);
-    if (!cancel) {
+    // A scheme no page is made of (mailto:) is handed on, never loaded, so
+    // it is no load error either.
+    if (!cancel && !HandOnForeignNavigation(action, engine->m_session.Shell())) {
         return FALSE;
     }
     webkit_policy_decision_ignore(decision);
@@ -273,10 +279,16 @@ gboolean CWebKitBrowserEngine::OnScriptDialog(WebKitWebView*, WebKitScriptDialog
     return TRUE;
 }
 
-gboolean CWebKitBrowserEngine::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
-                                             WebKitHitTestResult*, gpointer self) {
+gboolean CWebKitBrowserEngine::OnContextMenu(WebKitWebView* view, WebKitContextMenu* menu,
+                                             GdkEvent*, WebKitHitTestResult* hit, gpointer self) {
+    auto* engine = static_cast<CWebKitBrowserEngine*>(self);
     // TRUE: handled, no menu.
-    return static_cast<CWebKitBrowserEngine*>(self)->m_pageMenus ? FALSE : TRUE;
+    if (!engine->m_pageMenus) {
+        return TRUE;
+    }
+    return TrimPageMenu(view, menu, hit, engine->m_session.Shell(), engine->m_session.Downloads())
+               ? FALSE
+               : TRUE;
 }
 
 void CWebKitBrowserEngine::OnDestroyed(GtkWidget*, gpointer self) {

@@ -4,29 +4,30 @@
 //
 // Implements: before-navigate for every navigation action of the main frame
 // and of sub-frames (decide-policy), with cancel; navigate-complete when the
-// main frame commits; document-complete when the main frame finishes, not
-// for a load that failed; navigate-error from load-failed (cancelled loads
-// with the aborted status; cancel suppresses WebKit's own error page) and
-// from an HTTP error status (400 and above) of the main frame's document,
-// with the status code as the error's status (cancel: the server's page is
-// not shown); the end of the web process (the next load starts a new one);
-// title changes; navigate, reload, stop, focus, hidden scroll bars of every
-// frame's document (a user style sheet; scrolling elements inside a page
-// keep theirs), autoplay with sound, no drop target, no page dialogs after
-// SetSilent, no context menu until the document handler is installed,
-// moving; F5 and Ctrl+R reload the page (webkit_reload_keys.h); print
-// requests only after the player's input (webkit_print_policy.h);
-// full-screen requests go to the events' OnFullScreen, and one taken puts
-// the top-level window in the window manager's full-screen state until the
-// page leaves it.
+// main frame commits; document-complete when the main frame finishes, not for
+// a load that failed; navigate-error from load-failed (cancelled loads with
+// the aborted status; cancel suppresses WebKit's own error page) and from an
+// HTTP error status (400 and above) of the main frame's document, with the
+// status code as the error's status (cancel: the server's page is not shown);
+// the end of the web process (the next load starts a new one); title changes;
+// navigate, reload, stop, focus, hidden scroll bars of every frame's document
+// (a user style sheet; scrolling elements inside a page keep theirs),
+// autoplay with sound, no drop target, no page dialogs after SetSilent, no
+// context menu until the document handler is installed and then the page's
+// menu without navigation entries (webkit_context_menu.h), moving; new
+// windows and foreign schemes handed on (webkit_new_window_policy.h);
+// downloads in the session's hands (webkit_downloads.h); F5 and Ctrl+R reload
+// the page (webkit_reload_keys.h); print requests only after the player's
+// input (webkit_print_policy.h); full-screen requests go to the events'
+// OnFullScreen, and one taken puts the top-level window in the window
+// manager's full-screen state until the page leaves it.
 //
 // Cannot: report the page's external object (WebKit has no such request;
 // OnGetExternal is never raised); report load errors or completions of
 // sub-frames (WebKitGTK reports loads of the main frame only); tell
 // sub-frames apart exactly (see CWebKitFrameTracker). ForwardMessage always
 // answers false: the web view receives its keys from GTK itself, so no
-// queued message is ever consumed through this path. New-window requests
-// follow WebKit's default, which opens nothing.
+// queued message is ever consumed through this path.
 
 #include <webkit2/webkit2.h>
 

@@ -7,8 +7,9 @@
 namespace gtkplatform {
 
 CWebKitBrowserFactory::CWebKitBrowserFactory(IGtkChildHost& host,
-                                             std::function<std::wstring()> dataFolder)
-    : m_host(host), m_session(std::move(dataFolder)) {}
+                                             std::function<std::wstring()> dataFolder,
+                                             platform::IShell* shell)
+    : m_host(host), m_session(std::move(dataFolder), shell) {}
 
 std::unique_ptr<platform::IBrowserEngine> CWebKitBrowserFactory::NewEngine() {
     return std::make_unique<CWebKitBrowserEngine>(m_host, m_session);

@@ -11,13 +11,16 @@
 #include "platform/browser_engine.h"
 #include "platform/gtk/gtk_child_host.h"
 #include "platform/gtk/webkit_session.h"
+#include "platform/shell.h"
 
 namespace gtkplatform {
 
 class CWebKitBrowserFactory : public platform::IBrowserFactory {
 public:
-    // dataFolder gives the launcher's data folder when WebKit first needs it.
-    CWebKitBrowserFactory(IGtkChildHost& host, std::function<std::wstring()> dataFolder);
+    // dataFolder gives the launcher's data folder when WebKit first needs it;
+    // shell receives the addresses the pages hand on (null: none is).
+    CWebKitBrowserFactory(IGtkChildHost& host, std::function<std::wstring()> dataFolder,
+                          platform::IShell* shell = nullptr);
 
     std::unique_ptr<platform::IBrowserEngine> NewEngine() override;
 

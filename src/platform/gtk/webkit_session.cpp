@@ -23,8 +23,8 @@ void SizeCaches(WebKitWebContext* context) {
 
 }  // namespace
 
-CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder)
-    : m_folderProvider(std::move(dataFolder)) {}
+CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder, platform::IShell* shell)
+    : m_folderProvider(std::move(dataFolder)), m_shell(shell) {}
 
 WebKitWebContext* CWebKitSession::Context() {
     if (!m_context) {
@@ -33,6 +33,7 @@ WebKitWebContext* CWebKitSession::Context() {
             // No folder to keep the data in: WebKit's own default places.
             m_context.Reset(webkit_web_context_new());
             SizeCaches(m_context.Get());
+            m_downloads.Attach(m_context.Get());
             return m_context.Get();
         }
         if (root.back() != '/') {
@@ -46,6 +47,7 @@ WebKitWebContext* CWebKitSession::Context() {
         KeepCookiesIn(m_dataManager.Get(), m_dataFolder);
         m_context.Reset(webkit_web_context_new_with_website_data_manager(m_dataManager.Get()));
         SizeCaches(m_context.Get());
+        m_downloads.Attach(m_context.Get());
     }
     return m_context.Get();
 }

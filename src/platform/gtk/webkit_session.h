@@ -10,14 +10,18 @@
 #include <string>
 
 #include "platform/gtk/g_object_ptr.h"
+#include "platform/gtk/webkit_downloads.h"
+#include "platform/shell.h"
 
 namespace gtkplatform {
 
 class CWebKitSession {
 public:
     // dataFolder: the launcher's data folder (with or without a trailing
-    // slash), asked for once, when the context is first needed.
-    explicit CWebKitSession(std::function<std::wstring()> dataFolder);
+    // slash), asked for once, when the context is first needed. shell
+    // receives the addresses the pages hand on (null: none is).
+    explicit CWebKitSession(std::function<std::wstring()> dataFolder,
+                            platform::IShell* shell = nullptr);
     ~CWebKitSession();
 
     CWebKitSession(const CWebKitSession&) = delete;
@@ -35,6 +39,10 @@ public:
     WebKitWebView* RelatedView() const { return m_relatedView; }
     void AddView(WebKitWebView* view);
 
+    platform::IShell* Shell() const { return m_shell; }
+    // The downloads of the session's pages.
+    CWebKitDownloads& Downloads() { return m_downloads; }
+
     // The folders the data manager was given; empty before Context.
     const std::string& DataFolder() const { return m_dataFolder; }
     const std::string& CacheFolder() const { return m_cacheFolder; }
@@ -45,6 +53,9 @@ private:
     std::string m_cacheFolder;
     CGObjectPtr<WebKitWebsiteDataManager> m_dataManager;
     CGObjectPtr<WebKitWebContext> m_context;
+    platform::IShell* m_shell;
+    // Let go before the context it listens to.
+    CWebKitDownloads m_downloads;
     // Weak: cleared by GLib when the view goes.
     WebKitWebView* m_relatedView = nullptr;
 };

@@ -1,15 +1,20 @@
 // The DWebBrowserEvents2 sink. Implements: BeforeNavigate2 (250) and
 // NavigateError (271) with their cancel answers, NavigateComplete2 (252),
-// DocumentComplete (259), TitleChange (113). Cannot: any other event of the
-// control (new windows, progress, status text are not listened to), and no
-// type information.
+// DocumentComplete (259), TitleChange (113), NewWindow3 (273: always
+// cancelled; a clicked address is handed on). Cannot: any other event of the
+// control (progress, status text are not listened to), and no type
+// information.
 
 #include "platform/win32/browser_event_sink.h"
 
 #include <exdisp.h>
 #include <exdispid.h>
 
+#include <shobjidl.h>
+
 #include <string>
+
+#include "base/outside_addresses.h"
 
 namespace win32platform {
 
@@ -44,6 +49,18 @@ IDispatch* DispatchOf(const VARIANTARG& argument) {
         return *V_DISPATCHREF(&value);
     }
     return nullptr;
+}
+
+std::uint32_t FlagsOf(const VARIANTARG& argument) {
+    const VARIANT& value = Dereferenced(argument);
+    switch (V_VT(&value)) {
+        case VT_I4:
+            return static_cast<std::uint32_t>(V_I4(&value));
+        case VT_UI4:
+            return V_UI4(&value);
+        default:
+            return 0;
+    }
 }
 
 std::int32_t StatusOf(const VARIANTARG& argument) {
@@ -152,6 +169,11 @@ STDMETHODIMP CBrowserEventSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPA
                 NavigateError(*parameters);
             }
             break;
+        case DISPID_NEWWINDOW3:
+            if (parameters->cArgs == 5) {
+                NewWindow(*parameters);
+            }
+            break;
         case DISPID_TITLECHANGE:
             if (parameters->cArgs == 1) {
                 TitleChange(*parameters);
@@ -199,6 +221,19 @@ void CBrowserEventSink::NavigateError(DISPPARAMS& parameters) {
 // (text)
 void CBrowserEventSink::TitleChange(DISPPARAMS& parameters) {
     m_events->OnTitleChange(TextOf(parameters.rgvarg[0]));
+}
+
+// (new window object, cancel, flags, address of the page asking, address).
+// The control's own window (Internet Explorer) never opens: a page asking
+// with the player's click goes to the player's browser as the link buttons
+// do; the control's pop-up flags tell the click.
+void CBrowserEventSink::NewWindow(DISPPARAMS& parameters) {
+    SetCancel(parameters.rgvarg[3]);
+    const bool byClick = (FlagsOf(parameters.rgvarg[2]) & NWMF_USERINITED) != 0;
+    const std::wstring url = TextOf(parameters.rgvarg[0]);
+    if (m_shell != nullptr) {
+        OpenOutsideAddress(*m_shell, url, byClick, L"new window");
+    }
 }
 
 }  // namespace win32platform

@@ -2,6 +2,8 @@
 // The sink of the WebBrowser control's DWebBrowserEvents2 events: turns the
 // five events the browser view listens to into calls of the browser events,
 // with each frame named by its identity, and writes the cancel answers back.
+// New-window requests never open a window of the control: a clicked one goes
+// to the player's browser by the rules of outside addresses.
 // A separate object from the client site, so the control's ambient-property
 // questions never reach it.
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/browser_engine.h"
+#include "platform/shell.h"
 #include "platform/win32/com_ptr.h"
 
 namespace win32platform {
@@ -29,6 +32,8 @@ public:
     virtual ~CBrowserEventSink() = default;
 
     void SetEvents(platform::IBrowserEvents* events) { m_events = events; }
+    // Where clicked new-window addresses go; with none they are dropped.
+    void SetShell(platform::IShell* shell) { m_shell = shell; }
     // The frame object of an event being delivered now with that identity;
     // null when no event of that frame is in progress.
     IDispatch* FrameInEvent(platform::FrameId frame) const;
@@ -53,9 +58,11 @@ private:
     void DocumentComplete(DISPPARAMS& parameters);
     void NavigateError(DISPPARAMS& parameters);
     void TitleChange(DISPPARAMS& parameters);
+    void NewWindow(DISPPARAMS& parameters);
 
     CSharedRefCount& m_count;
     platform::IBrowserEvents* m_events = nullptr;
+    platform::IShell* m_shell = nullptr;
     std::vector<std::pair<platform::FrameId, IDispatch*>> m_framesInEvent;
 };
 

@@ -46,6 +46,9 @@ public:
     bool OwnsWindow(WindowHandle window) override;
     bool ForwardMessage(const WindowMessage& message) override;
 
+    // Where the page's clicked new-window addresses go (none: dropped).
+    void SetShell(platform::IShell* shell) { m_sink.SetShell(shell); }
+
     // The references the control holds on the container's objects; 0 once
     // the control has let go of them all.
     long ContainerReferences() const { return m_count.Current(); }

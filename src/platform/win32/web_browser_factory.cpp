@@ -9,7 +9,9 @@
 namespace win32platform {
 
 std::unique_ptr<platform::IBrowserEngine> CWebBrowserFactory::NewEngine() {
-    return std::make_unique<CWebBrowserEngine>();
+    auto engine = std::make_unique<CWebBrowserEngine>();
+    engine->SetShell(&m_shell);
+    return engine;
 }
 
 }  // namespace win32platform

@@ -3,12 +3,19 @@
 // container of its own.
 
 #include "platform/browser_engine.h"
+#include "platform/shell.h"
 
 namespace win32platform {
 
 class CWebBrowserFactory : public platform::IBrowserFactory {
 public:
+    // The shell receives the new-window addresses of the engines' pages.
+    explicit CWebBrowserFactory(platform::IShell& shell) : m_shell(shell) {}
+
     std::unique_ptr<platform::IBrowserEngine> NewEngine() override;
+
+private:
+    platform::IShell& m_shell;
 };
 
 }  // namespace win32platform

@@ -65,7 +65,7 @@ struct WindowsPlatformParts {
     win32platform::CWinInetHttpClient& http = Transfer().http;
     win32platform::CGdiplusImageCodec images;
     win32platform::CGdiGraphics graphics;
-    win32platform::CWebBrowserFactory browsers;
+    win32platform::CWebBrowserFactory browsers{shell};
     win32platform::CWin32NotificationArea tray;
     win32platform::CWin32LogonStart logonStart;
     win32platform::CWinInetUrlCache urlCache;

@@ -37,6 +37,14 @@ void CWin32Shell::OpenUrlInBrowser(const std::wstring& url) {
     }
 }
 
+void CWin32Shell::OpenMailAddress(const std::wstring& url) {
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(result) <= 32) {
+        Diagnose(L"opening " + url + L" in the mail handler", L"ShellExecuteW: " + LastErrorText());
+    }
+}
+
 bool CWin32Shell::ToggleDesktop() {
     CoInitialize(nullptr);
     IShellDispatch4* shell = nullptr;

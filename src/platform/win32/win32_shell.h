@@ -1,6 +1,7 @@
 #pragma once
 // The desktop shell on Windows, both features: addresses go to Internet
-// Explorer, or to their registered handler when it cannot start, and the
+// Explorer, or to their registered handler when it cannot start; mail
+// addresses go to their registered handler; and the
 // shell application object toggles the desktop.
 
 #include "platform/shell.h"
@@ -12,6 +13,8 @@ public:
     // Internet Explorer with the address as one quoted argument; when that
     // cannot start, the address itself through its registered handler.
     void OpenUrlInBrowser(const std::wstring& url) override;
+    // The address through its registered handler (the mail program).
+    void OpenMailAddress(const std::wstring& url) override;
     // The shell application object's ToggleDesktop.
     bool ToggleDesktop() override;
 };
