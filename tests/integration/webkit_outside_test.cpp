@@ -44,7 +44,6 @@ public:
     WindowHandle RegisterChild(WindowHandle, GtkWidget*) override {
         return reinterpret_cast<WindowHandle>(0x200);
     }
-    void UnregisterChild(WindowHandle) override {}
 
 private:
     GtkWidget* m_window = nullptr;
@@ -68,6 +67,7 @@ struct Events : platform::IBrowserEvents {
     }
     void OnTitleChange(const std::wstring&) override {}
     void OnGetExternal(void**) override {}
+    void OnProcessTerminated() override {}
 
     std::vector<std::string> before;
     std::vector<std::string> documents;

@@ -45,7 +45,6 @@ public:
     WindowHandle RegisterChild(WindowHandle parent, GtkWidget*) override {
         return parent == kParent ? kChild : nullptr;
     }
-    void UnregisterChild(WindowHandle) override {}
 
     GtkWidget* window = nullptr;
 
@@ -65,6 +64,7 @@ public:
     }
     void OnTitleChange(const std::wstring& text) override { title = gtkplatform::EncodeUtf8(text); }
     void OnGetExternal(void**) override {}
+    void OnProcessTerminated() override {}
     bool OnFullScreen(bool enter) override {
         fullScreen.push_back(enter);
         return takeFullScreen;
