@@ -705,9 +705,12 @@ class Bench:
                 raise RuntimeError("%s: the page was not shown within 60 s (loaded %s, mapped %s)" %
                                    (kind, loaded, mapped))
             shown = max(loaded, mapped) - start
+            requested = next(float(when) for when, path in self.site_lines()[before:]
+                             if path.startswith("/controller/client.php"))
             time.sleep(self.options.settle)
             pss, parts = tree_pss(process.pid)
             sample = Sample(shown, 0, 0, extra={"pss": pss, "parts": parts,
+                                                "requested": requested - start,
                                                 "loaded": loaded - start, "mapped": mapped - start})
             if idle_seconds > 0:
                 sample.extra["idle"], sample.extra["wakeups"] = idle_cpu(process.pid,
@@ -730,12 +733,11 @@ class Bench:
                   reference_name="bare WebKitGTK window",
                   ratios=pair_ratios(figures, references, lambda s: s.wall))
         if row.met() is False:
-            row.reason = ("launcher: load finished at %.3f s, both windows mapped at %.3f s; "
-                          "reference: %.3f s and %.3f s (medians)" % (
-                              statistics.median(s.extra["loaded"] for s in figures),
-                              statistics.median(s.extra["mapped"] for s in figures),
-                              statistics.median(s.extra["loaded"] for s in references),
-                              statistics.median(s.extra["mapped"] for s in references)))
+            row.reason = ("launcher: page requested at %.3f s, load finished at %.3f s, both "
+                          "windows mapped at %.3f s; reference: %.3f s, %.3f s and %.3f s "
+                          "(medians)" % tuple(statistics.median(s.extra[key] for s in samples)
+                                              for samples in (figures, references)
+                                              for key in ("requested", "loaded", "mapped")))
         self.rows.append(row)
         fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
         ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
