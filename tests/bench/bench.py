@@ -739,6 +739,9 @@ class Bench:
                                               for samples in (figures, references)
                                               for key in ("requested", "loaded", "mapped")))
         self.rows.append(row)
+        self.add_step_rows("Login screen", "start", figures, references,
+                           (("requested", "the page's request"), ("loaded", "the page's load event"),
+                            ("mapped", "the windows mapped")), "bare WebKitGTK window")
         fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
         ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
         row = Row("Login screen", "memory on the login screen (PSS of the process tree)", "MiB",
@@ -918,6 +921,18 @@ class Bench:
         finally:
             self.site_get("/bench/auto-enter?0")
 
+    def add_step_rows(self, group, start, figures, references, steps, reference_name):
+        """Indication rows of the steps a shown page is made of, each pair's
+        launcher against the reference run beside it."""
+        for key, label in steps:
+            fig, fig_range = median_range([s.extra[key] for s in figures])
+            ref, ref_range = median_range([s.extra[key] for s in references])
+            self.rows.append(Row(group, "%s to %s (indication)" % (start, label), "s", fig, ref,
+                                 figure_range=fig_range, reference_range=ref_range,
+                                 reference_name=reference_name,
+                                 ratios=pair_ratios(figures, references,
+                                                    lambda sample: sample.extra[key])))
+
     def add_game_rows(self, figures, references, same_view):
         fig, fig_range = median_range([s.wall for s in figures])
         ref, ref_range = median_range([s.wall for s in references])
@@ -938,6 +953,10 @@ class Bench:
         else:
             self.notes.append("Enter-game, " + why)
         self.rows.append(row)
+        self.add_step_rows("Game window", "enter-game", figures, references,
+                           (("requested", "the game page's request"),
+                            ("mapped", "the game window mapped")),
+                           "bare WebKitGTK window opening the link in a new window")
         ref, ref_range = median_range([s.wall for s in same_view])
         self.rows.append(Row("Game window", "enter-game to game page shown, against a navigation "
                              "in the same view (indication)", "s", fig, ref,
