@@ -1098,6 +1098,8 @@ class Bench:
             getattr(self, "load_at_start", os.getloadavg())[0], os.getloadavg()[0])
         kind = ("**quick run: %d pairs everywhere, %d s of idle CPU; not a full run**" % (
             self.options.reps, self.options.idle_seconds) if self.options.quick else "full run")
+        if self.options.only:
+            kind += " of the groups %s only" % self.options.only
         lines = ["# Benchmark report", "",
                  "Machine: %s; %s. %s. Each figure is the median of %d interleaved pairs "
                  "(%d for the login screen and the game window) after %d warm-up pair(s), its "
