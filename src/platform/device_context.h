@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/image_codec.h"
 #include "platform/window_types.h"
@@ -160,5 +161,51 @@ public:
     virtual bool SetLayeredAttributes(WindowHandle window, ColorRef key, std::uint8_t alpha,
                                       std::uint32_t flags) = 0;
 };
+
+// Owns one bitmap or font made by a graphics object and deletes it through
+// that object when the owner goes or takes another, so every control gives
+// back what it loaded when it is destroyed. Not copyable; moving hands the
+// handle on.
+template <typename Handle, void (IGraphics::*Delete)(Handle)>
+class GraphicsObject {
+public:
+    GraphicsObject() = default;
+    GraphicsObject(IGraphics& graphics, Handle handle) : m_graphics(&graphics), m_handle(handle) {}
+    GraphicsObject(GraphicsObject&& other) noexcept
+        : m_graphics(other.m_graphics), m_handle(std::exchange(other.m_handle, nullptr)) {}
+    GraphicsObject& operator=(GraphicsObject&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_graphics = other.m_graphics;
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
+    GraphicsObject(const GraphicsObject&) = delete;
+    GraphicsObject& operator=(const GraphicsObject&) = delete;
+    ~GraphicsObject() { Reset(); }
+
+    Handle Get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+    // Deletes the handle now; the owner is then empty.
+    void Reset() {
+        if (m_handle != nullptr && m_graphics != nullptr) {
+            (m_graphics->*Delete)(m_handle);
+        }
+        m_handle = nullptr;
+    }
+
+private:
+    IGraphics* m_graphics = nullptr;
+    Handle m_handle = nullptr;
+};
+
+using OwnedBitmap = GraphicsObject<BitmapHandle, &IGraphics::DeleteBitmap>;
+using OwnedFont = GraphicsObject<FontHandle, &IGraphics::DeleteFont>;
+
+// LoadBitmapResource into an owner; empty when the bitmap is missing.
+inline OwnedBitmap LoadOwnedBitmap(IGraphics& graphics, InstanceHandle instance, int id) {
+    return OwnedBitmap(graphics, graphics.LoadBitmapResource(instance, id));
+}
 
 }  // namespace platform

@@ -159,25 +159,45 @@ class Row:
 
     goal: ("ratio", limit) - figure / reference at most limit;
           ("below", limit) - the figure itself below limit; None - no goal.
+
+    ratios: the figure / reference of each interleaved pair; where given, the
+    row's ratio is their median and its range their min and max, so a figure
+    is only ever divided by the reference measured beside it.
     """
 
     def __init__(self, group, name, unit, figure, reference=None, goal=None, reason="",
-                 figure_range=None, reference_range=None, reference_name=""):
+                 figure_range=None, reference_range=None, reference_name="", ratios=None):
         self.group, self.name, self.unit = group, name, unit
         self.figure, self.reference, self.goal = figure, reference, goal
         self.reason = reason
         self.figure_range, self.reference_range = figure_range, reference_range
         self.reference_name = reference_name
+        self.ratios = ratios
 
     def ratio(self):
-        if isinstance(self.figure, NotMeasured) or not self.reference:
+        if isinstance(self.figure, NotMeasured):
+            return None
+        if self.ratios:
+            return statistics.median(self.ratios)
+        if not self.reference:
             return None
         return self.figure / self.reference
+
+    def ratio_text(self):
+        if self.ratio() is None:
+            return ""
+        if self.ratios and len(self.ratios) > 1:
+            return "%.2f / %.2f / %.2f" % (min(self.ratios), self.ratio(), max(self.ratios))
+        return "%.2f" % self.ratio()
 
     def met(self):
         if self.goal is None or isinstance(self.figure, NotMeasured):
             return None
         kind, limit = self.goal
+        if kind == "ratio" and self.reference == 0 and not self.ratios:
+            # A reference of nothing (an idle process that used no clock
+            # tick) is met only by nothing.
+            return self.figure <= 0
         if kind == "ratio":
             return self.ratio() is not None and self.ratio() <= limit
         return self.figure < limit
@@ -191,7 +211,8 @@ class Row:
     def to_json(self):
         return {"group": self.group, "name": self.name, "unit": self.unit,
                 "figure": None if isinstance(self.figure, NotMeasured) else self.figure,
-                "reference": self.reference, "ratio": self.ratio(), "met": self.met()}
+                "reference": self.reference, "ratio": self.ratio(),
+                "pair_ratios": self.ratios, "met": self.met()}
 
 
 def format_value(value, unit):
@@ -216,6 +237,11 @@ def median_range(values):
     return statistics.median(values), (min(values), max(values))
 
 
+def pair_ratios(figures, references, value=lambda sample: sample):
+    """figure / reference of each pair, in the order the pairs ran."""
+    return [value(f) / value(r) for f, r in zip(figures, references) if value(r)]
+
+
 class Bench:
     def __init__(self, options):
         self.options = options
@@ -228,6 +254,7 @@ class Bench:
         self.site = None
         self.display = None
         self.helpers = []
+        self.scratch_folders = []
 
     # ------------------------------------------------------- common pieces
 
@@ -256,7 +283,8 @@ class Bench:
             ref, ref_range = median_range([getattr(s, key) * scale for s in references])
             row = Row(group, "%s: %s" % (name, label), unit, fig, ref, goal,
                       figure_range=fig_range, reference_range=ref_range,
-                      reference_name=reference_name)
+                      reference_name=reference_name,
+                      ratios=pair_ratios(figures, references, lambda s: getattr(s, key)))
             if row.met() is False:
                 row.reason = detail(key, figures, references) if detail else ""
             self.rows.append(row)
@@ -329,15 +357,32 @@ class Bench:
                 except (ProcessLookupError, subprocess.TimeoutExpired):
                     pass
         shutil.rmtree(self.work, ignore_errors=True)
+        for folder in self.scratch_folders:
+            shutil.rmtree(folder, ignore_errors=True)
 
     # ------------------------------------------------------------ downloads
 
+    def download_folders(self):
+        """(name, folder) of each kind of file system the downloads write to:
+        tmpfs (memory) and disk. The files' own writes differ by a factor of
+        two between them, so each is a row of its own."""
+        folders = []
+        if os.path.isdir("/dev/shm") and filesystem_type("/dev/shm") == "tmpfs":
+            folders.append(("tmpfs", tempfile.mkdtemp(prefix="tarvolen-bench-", dir="/dev/shm")))
+        disk = os.path.join(self.bench_dir, "disk-out")
+        os.makedirs(disk, exist_ok=True)
+        kind = filesystem_type(disk)
+        if kind not in ("tmpfs", "ramfs"):
+            folders.append(("disk (%s)" % kind, disk))
+        self.scratch_folders += [folder for _, folder in folders]
+        return folders
+
     def bench_downloads(self, files):
         xqfetch = os.path.join(self.linux, "xqfetch")
-        out = os.path.join(self.work, "out")
-        os.makedirs(out, exist_ok=True)
+        folders = self.download_folders()
+        out = folders[0][1]
 
-        def fetch(argv_of, name, size):
+        def fetch(argv_of, name, size, out=out):
             def run():
                 dest = os.path.join(out, "f.bin")
                 sample = run_measured(argv_of(self.site_url + "/" + name, dest))
@@ -353,12 +398,14 @@ class Bench:
         for size_mib in self.options.sizes:
             name = "body-%d.bin" % size_mib
             make_file(os.path.join(files, name), size_mib * MIB)
-            self.log("download %d MiB: xqfetch against curl" % size_mib)
-            figures, references = self.pairs(fetch(ours, name, size_mib * MIB),
-                                             fetch(curl, name, size_mib * MIB))
-            self.add_triplet("Downloads (Linux)", "%s MiB" % size_mib, figures, references,
-                             "curl -s -o", {"wall": ("ratio", 1.1), "cpu": ("ratio", 1.1),
-                                            "peak": ("ratio", 1.5)}, cpu_detail)
+            for kind, folder in folders:
+                self.log("download %d MiB to %s: xqfetch against curl" % (size_mib, kind))
+                figures, references = self.pairs(fetch(ours, name, size_mib * MIB, folder),
+                                                 fetch(curl, name, size_mib * MIB, folder))
+                self.add_triplet("Downloads (Linux)", "%s MiB to %s" % (size_mib, kind), figures,
+                                 references, "curl -s -o",
+                                 {"wall": ("ratio", 1.1), "cpu": ("ratio", 1.1),
+                                  "peak": ("ratio", 1.5)}, cpu_detail)
             os.remove(os.path.join(files, name))
 
         # A body that trickles in (4 bytes, one each 250 ms): the client
@@ -377,7 +424,8 @@ class Bench:
         self.rows.append(Row("Downloads (Linux)", "4 bytes trickling over 1 s: CPU time", "s", cpu,
                              statistics.median(s.cpu for s in references), ("below", 0.05),
                              reason=cpu_detail("cpu", figures, references),
-                             reference_name="curl -s -o"))
+                             reference_name="curl -s -o",
+                             ratios=pair_ratios(figures, references, lambda s: s.cpu)))
 
         count = self.options.files
         small = os.path.join(files, "small")
@@ -495,7 +543,8 @@ class Bench:
                 ref, ref_range = median_range([s.wall for s in references])
                 row = Row("Devsite", "%s of %d MiB through curl: wall time" % (label, size_mib), "s",
                           fig, ref, ("ratio", 1.1), figure_range=fig_range,
-                          reference_range=ref_range, reference_name="bench server (sendfile)")
+                          reference_range=ref_range, reference_name="bench server (sendfile)",
+                          ratios=pair_ratios(figures, references, lambda s: s.wall))
                 if row.met() is False:
                     row.reason = "devsite CPU %.2f s per download" % statistics.median(
                         s.extra["server_cpu"] for s in figures)
@@ -656,9 +705,12 @@ class Bench:
                 raise RuntimeError("%s: the page was not shown within 60 s (loaded %s, mapped %s)" %
                                    (kind, loaded, mapped))
             shown = max(loaded, mapped) - start
+            requested = next(float(when) for when, path in self.site_lines()[before:]
+                             if path.startswith("/controller/client.php"))
             time.sleep(self.options.settle)
             pss, parts = tree_pss(process.pid)
             sample = Sample(shown, 0, 0, extra={"pss": pss, "parts": parts,
+                                                "requested": requested - start,
                                                 "loaded": loaded - start, "mapped": mapped - start})
             if idle_seconds > 0:
                 sample.extra["idle"], sample.extra["wakeups"] = idle_cpu(process.pid,
@@ -672,25 +724,30 @@ class Bench:
     def bench_login(self):
         self.log("login page shown: the launcher against a bare WebKitGTK window")
         figures, references = self.pairs(lambda: self.login_run("launcher"),
-                                         lambda: self.login_run("reference"))
+                                         lambda: self.login_run("reference"),
+                                         reps=self.options.gui_reps)
         fig, fig_range = median_range([s.wall for s in figures])
         ref, ref_range = median_range([s.wall for s in references])
-        row = Row("Login screen", "start to login page shown", "s", fig, ref, ("ratio", 1.10),
+        row = Row("Login screen", "start to login page shown", "s", fig, ref, ("ratio", 1.00),
                   figure_range=fig_range, reference_range=ref_range,
-                  reference_name="bare WebKitGTK window")
+                  reference_name="bare WebKitGTK window",
+                  ratios=pair_ratios(figures, references, lambda s: s.wall))
         if row.met() is False:
-            row.reason = ("launcher: load finished at %.3f s, both windows mapped at %.3f s; "
-                          "reference: %.3f s and %.3f s (medians)" % (
-                              statistics.median(s.extra["loaded"] for s in figures),
-                              statistics.median(s.extra["mapped"] for s in figures),
-                              statistics.median(s.extra["loaded"] for s in references),
-                              statistics.median(s.extra["mapped"] for s in references)))
+            row.reason = ("launcher: page requested at %.3f s, load finished at %.3f s, both "
+                          "windows mapped at %.3f s; reference: %.3f s, %.3f s and %.3f s "
+                          "(medians)" % tuple(statistics.median(s.extra[key] for s in samples)
+                                              for samples in (figures, references)
+                                              for key in ("requested", "loaded", "mapped")))
         self.rows.append(row)
+        self.add_step_rows("Login screen", "start", figures, references,
+                           (("requested", "the page's request"), ("loaded", "the page's load event"),
+                            ("mapped", "the windows mapped")), "bare WebKitGTK window")
         fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
         ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
         row = Row("Login screen", "memory on the login screen (PSS of the process tree)", "MiB",
-                  fig, ref, ("ratio", 1.10), figure_range=fig_range, reference_range=ref_range,
-                  reference_name="bare WebKitGTK window")
+                  fig, ref, ("ratio", 1.00), figure_range=fig_range, reference_range=ref_range,
+                  reference_name="bare WebKitGTK window",
+                  ratios=pair_ratios(figures, references, lambda s: s.extra["pss"]))
         row.reason = "launcher: %s; reference: %s" % (parts_text(figures[-1].extra["parts"]),
                                                      parts_text(references[-1].extra["parts"]))
         if row.met() is not False:
@@ -702,7 +759,7 @@ class Bench:
         ours = self.login_run("launcher", self.options.idle_seconds)
         theirs = self.login_run("reference", self.options.idle_seconds)
         row = Row("Idle CPU", "login screen, %d s" % self.options.idle_seconds, "%",
-                  ours.extra["idle"], theirs.extra["idle"], ("below", 0.5),
+                  ours.extra["idle"], theirs.extra["idle"], ("ratio", 1.00),
                   reference_name="bare WebKitGTK window")
         row.reason = "wake-ups per second and CPU by process: " + wakeups_text(
             ours.extra["wakeups"])
@@ -841,7 +898,7 @@ class Bench:
                 for kind in ("launcher", "reference", "same-view"):
                     self.game_run(kind)
             figures, references, same_view = [], [], []
-            for _ in range(self.options.reps):
+            for _ in range(self.options.gui_reps):
                 figures.append(self.game_run("launcher"))
                 references.append(self.game_run("reference"))
                 same_view.append(self.game_run("same-view"))
@@ -852,7 +909,7 @@ class Bench:
             theirs = self.game_run("reference", self.options.idle_seconds)
             for state, key in (("in the game", "idle"), ("hidden in the tray", "tray_idle")):
                 row = Row("Idle CPU", "%s, %d s" % (state, self.options.idle_seconds), "%",
-                          ours.extra[key], theirs.extra[key], ("below", 0.5),
+                          ours.extra[key], theirs.extra[key], ("ratio", 1.00),
                           reference_name="bare WebKitGTK window" +
                           (" (unmapped)" if key == "tray_idle" else ""))
                 row.reason = "wake-ups per second and CPU by process: " + wakeups_text(
@@ -864,12 +921,25 @@ class Bench:
         finally:
             self.site_get("/bench/auto-enter?0")
 
+    def add_step_rows(self, group, start, figures, references, steps, reference_name):
+        """Indication rows of the steps a shown page is made of, each pair's
+        launcher against the reference run beside it."""
+        for key, label in steps:
+            fig, fig_range = median_range([s.extra[key] for s in figures])
+            ref, ref_range = median_range([s.extra[key] for s in references])
+            self.rows.append(Row(group, "%s to %s (indication)" % (start, label), "s", fig, ref,
+                                 figure_range=fig_range, reference_range=ref_range,
+                                 reference_name=reference_name,
+                                 ratios=pair_ratios(figures, references,
+                                                    lambda sample: sample.extra[key])))
+
     def add_game_rows(self, figures, references, same_view):
         fig, fig_range = median_range([s.wall for s in figures])
         ref, ref_range = median_range([s.wall for s in references])
-        row = Row("Game window", "enter-game to game page shown", "s", fig, ref, ("ratio", 1.10),
+        row = Row("Game window", "enter-game to game page shown", "s", fig, ref, ("ratio", 1.00),
                   figure_range=fig_range, reference_range=ref_range,
-                  reference_name="bare WebKitGTK window opening the link in a new window")
+                  reference_name="bare WebKitGTK window opening the link in a new window",
+                  ratios=pair_ratios(figures, references, lambda s: s.wall))
         why = ("launcher: game page requested at %.3f s, loaded at %.3f s, game window mapped "
                "at %.3f s; reference: %.3f s, %.3f s and %.3f s (medians, from the navigation)" %
                tuple(statistics.median(s.extra[key] for s in samples)
@@ -883,22 +953,114 @@ class Bench:
         else:
             self.notes.append("Enter-game, " + why)
         self.rows.append(row)
+        self.add_step_rows("Game window", "enter-game", figures, references,
+                           (("requested", "the game page's request"),
+                            ("mapped", "the game window mapped")),
+                           "bare WebKitGTK window opening the link in a new window")
         ref, ref_range = median_range([s.wall for s in same_view])
         self.rows.append(Row("Game window", "enter-game to game page shown, against a navigation "
                              "in the same view (indication)", "s", fig, ref,
                              figure_range=fig_range, reference_range=ref_range,
-                             reference_name="bare WebKitGTK window following the link itself"))
+                             reference_name="bare WebKitGTK window following the link itself",
+                             ratios=pair_ratios(figures, same_view, lambda s: s.wall)))
         fig, fig_range = median_range([s.extra["pss"] / 1024 for s in figures])
         ref, ref_range = median_range([s.extra["pss"] / 1024 for s in references])
         row = Row("Game window", "memory in the game (PSS of the process tree)", "MiB", fig, ref,
-                  ("ratio", 1.10), figure_range=fig_range, reference_range=ref_range,
-                  reference_name="bare WebKitGTK window")
+                  ("ratio", 1.00), figure_range=fig_range, reference_range=ref_range,
+                  reference_name="bare WebKitGTK window",
+                  ratios=pair_ratios(figures, references, lambda s: s.extra["pss"]))
         row.reason = "launcher: %s; reference: %s" % (parts_text(figures[-1].extra["parts"]),
                                                      parts_text(references[-1].extra["parts"]))
         if row.met() is not False:
             self.notes.append("Game memory by process: " + row.reason)
             row.reason = ""
         self.rows.append(row)
+
+    # --------------------------------------------- rounds in and out of the game
+
+    def ui_memory(self, pid, stderr_path):
+        """The UI process's anonymous resident KiB and its allocator's bytes in
+        use and taken from the system (glibc's malloc_stats, called through
+        gdb on the shipped program, which has no hook of its own; it writes
+        to the program's standard error)."""
+        anonymous = 0
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("RssAnon:"):
+                    anonymous = int(line.split()[1])
+        subprocess.run(["gdb", "-nx", "-batch", "-p", str(pid), "-iex", "set auto-solib-add off",
+                        "-ex", "sharedlibrary libc.so", "-ex", "call (void)malloc_stats()",
+                        "-ex", "detach"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120)
+        with open(stderr_path) as text:
+            lines = text.read().splitlines()
+        total = max(i for i, line in enumerate(lines) if line.startswith("Total (incl. mmap)"))
+        figures = {}
+        for line in lines[total + 1:total + 3]:
+            name, _, value = line.partition("=")
+            figures[name.strip()] = int(value)
+        return {"anonymous": anonymous, "in_use": figures["in use bytes"] / 1024,
+                "system": figures["system bytes"] / 1024}
+
+    def bench_rounds(self):
+        """Rounds of entering the game and going back to the login screen in
+        one run (the pages do both by themselves): the UI process's memory
+        after rounds 1, 10, 20 and the last, sampled on the login screen
+        while it waits to enter again."""
+        rounds = self.options.rounds
+        if shutil.which("gdb") is None:
+            self.rows.append(Row("Game window", "%d rounds of entering and leaving" % rounds,
+                                 "MiB", NotMeasured("gdb is not installed")))
+            return
+        checkpoints = sorted({1, 10, 20, rounds} & set(range(1, rounds + 1)))
+        env, home = self.private_env("rounds")
+        folder = os.path.join(home, "program")
+        os.makedirs(folder)
+        shutil.copy2(self.shipped_linux_program(), folder)
+        stderr_path = os.path.join(home, "stderr.txt")
+        self.site_get("/bench/auto-enter?1")
+        self.site_get("/bench/auto-return?1")
+        before = len(self.site_lines())
+        with open(stderr_path, "w") as errors:
+            process = subprocess.Popen([os.path.join(folder, "xqvantel")], cwd=folder, env=env,
+                                       stdout=subprocess.DEVNULL, stderr=errors,
+                                       start_new_session=True)
+        samples = {}
+        try:
+            self.log("%d rounds of entering the game and going back to the login screen" % rounds)
+
+            def login_loads():
+                return sum(1 for _, path in self.site_lines()[before:]
+                           if path.startswith("/bench/loaded"))
+
+            for n in range(1, rounds + 1):
+                # Round n ends with the login page loaded for the (n + 1)th time.
+                self.wait_for(lambda: True if login_loads() > n else None, 60,
+                              "the login page after round %d" % n, process)
+                if n in checkpoints:
+                    # The game window goes at the loop's next message.
+                    time.sleep(0.5)
+                    samples[n] = self.ui_memory(process.pid, stderr_path)
+        finally:
+            stop_tree(process)
+            self.site_get("/bench/auto-return?0")
+            self.site_get("/bench/auto-enter?0")
+            shutil.rmtree(home, ignore_errors=True)
+        first, last = samples[checkpoints[0]], samples[checkpoints[-1]]
+        values = lambda key: " / ".join("%.1f" % (samples[n][key] / 1024) for n in checkpoints)
+        detail = ("after rounds %s: allocator in use %s MiB, taken from the system %s MiB; "
+                  "anonymous resident %s MiB" % (" / ".join(map(str, checkpoints)),
+                                                  values("in_use"), values("system"),
+                                                  values("anonymous")))
+        row = Row("Game window", "%d rounds of entering and leaving: UI process's allocator, "
+                  "growth after round 1" % rounds, "MiB",
+                  (last["in_use"] - first["in_use"]) / 1024, None, ("below", 1.0))
+        row.reason = detail
+        self.rows.append(row)
+        self.rows.append(Row("Game window", "%d rounds of entering and leaving: UI process's "
+                             "anonymous resident memory, growth after round 1 (indication)" %
+                             rounds, "MiB", (last["anonymous"] - first["anonymous"]) / 1024))
+        self.notes.append("Rounds of entering and leaving the game, " + detail)
 
     # ------------------------------------------------------- core hot paths
 
@@ -930,12 +1092,23 @@ class Bench:
 
     def write_report(self, previous_found):
         os.makedirs(self.bench_dir, exist_ok=True)
-        machine = "%d cores (%s), %s" % (os.cpu_count(), cpu_model(), time.strftime("%Y-%m-%d"))
+        machine = "%d cores (%s), %s" % (os.cpu_count(), cpu_model(),
+                                         time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()))
+        load = "load average %.2f at the start, %.2f at the end" % (
+            getattr(self, "load_at_start", os.getloadavg())[0], os.getloadavg()[0])
+        kind = ("**quick run: %d pairs everywhere, %d s of idle CPU; not a full run**" % (
+            self.options.reps, self.options.idle_seconds) if self.options.quick else "full run")
+        if self.options.only:
+            kind += " of the groups %s only" % self.options.only
         lines = ["# Benchmark report", "",
-                 "Machine: %s. Medians of %d interleaved pairs after %d warm-up pair(s)%s; "
-                 "the range is min to max." % (machine, self.options.reps, self.options.warmup,
-                                              " (quick run)" if self.options.quick else ""),
-                 "", "| Group | Figure | Measured (range) | Reference (range) | Ratio | Goal | Met |",
+                 "Machine: %s; %s. %s. Each figure is the median of %d interleaved pairs "
+                 "(%d for the login screen and the game window) after %d warm-up pair(s), its "
+                 "range min to max; the ratio is taken pair by pair (figure / the reference run "
+                 "beside it): min / median / max of those, and the goal is judged on their "
+                 "median." % (machine, load, kind, self.options.reps, self.options.gui_reps,
+                              self.options.warmup),
+                 "", "| Group | Figure | Measured (range) | Reference (range) | "
+                 "Ratio (pairs: min / median / max) | Goal | Met |",
                  "|---|---|---|---|---|---|---|"]
         for row in self.rows:
             if isinstance(row.figure, NotMeasured):
@@ -953,7 +1126,7 @@ class Bench:
                                                     for v in row.reference_range)
             if row.reference_name:
                 reference = (reference + " " if reference else "") + row.reference_name
-            ratio = "%.2f" % row.ratio() if row.ratio() is not None else ""
+            ratio = row.ratio_text()
             met = {True: "yes", False: "**no**", None: ""}[row.met()]
             lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (
                 row.group, row.name, figure, reference, ratio, row.goal_text(), met))
@@ -970,8 +1143,9 @@ class Bench:
         with open(os.path.join(self.bench_dir, "report.md"), "w") as out:
             out.write("\n".join(lines) + "\n")
         with open(os.path.join(self.bench_dir, "report.json"), "w") as out:
-            json.dump({"machine": machine, "rows": [row.to_json() for row in self.rows]}, out,
-                      indent=1)
+            json.dump({"machine": machine, "load": load, "quick": self.options.quick,
+                       "pairs": self.options.reps, "gui_pairs": self.options.gui_reps,
+                       "rows": [row.to_json() for row in self.rows]}, out, indent=1)
         draw_chart(self.rows, os.path.join(self.bench_dir, "report.png"), machine)
         print("\n".join(lines))
 
@@ -1062,6 +1236,11 @@ def resident_kib(pid):
     except OSError:
         pass
     return 0
+
+
+def filesystem_type(path):
+    return subprocess.run(["stat", "-f", "-c", "%T", path], capture_output=True,
+                          text=True).stdout.strip() or "unknown"
 
 
 def count_libraries(program):
@@ -1168,27 +1347,36 @@ def main():
     parser.add_argument("--idle-seconds", type=int)
     parser.add_argument("--processes", help="process counts of the machine identifier")
     parser.add_argument("--only", help="groups to run, comma separated: downloads, wine, devsite, "
-                                       "report, machine, size, login, game, core")
+                                       "report, machine, size, login, game, rounds, core")
     parser.add_argument("--port", type=int, default=int(os.environ.get("TARVOLEN_BENCH_PORT",
                                                                        18931)))
     parser.add_argument("--display", default=":61")
+    parser.add_argument("--rounds", type=int, help="rounds in and out of the game (30)")
     options = parser.parse_args()
     quick = options.quick
     options.reps = options.reps or (2 if quick else 5)
+    # The windows' figures spread most (the engine's own processes start
+    # with them), so their rows take at least 7 pairs in a full run.
+    options.gui_reps = options.reps if quick else max(options.reps, 7)
     options.warmup = options.warmup if options.warmup is not None else 1
     options.sizes = [int(s) for s in (options.sizes or ("1,256" if quick else "1,256,1024"))
                      .split(",")]
     options.wine_sizes = [1] if quick else [1, 64]
     options.files = options.files or (100 if quick else 1000)
     options.file_reps = 1 if quick else 3
+    # One clock tick is 10 ms: over 60 s that is 0.017 % of a core, small
+    # against the figures; a full run never measures idle CPU over less.
     options.idle_seconds = options.idle_seconds or (5 if quick else 60)
+    if not quick:
+        options.idle_seconds = max(options.idle_seconds, 60)
     options.process_counts = [int(s) for s in (options.processes or
                                                ("200,1000" if quick else "200,3000")).split(",")]
     options.devsite_size = 64 if quick else 256
     options.settle = 2 if quick else 5
+    options.rounds = options.rounds or (10 if quick else 30)
     options.core_min_time = "0.05" if quick else "0.5"
-    groups = set((options.only or "downloads,wine,devsite,report,machine,size,login,game,core")
-                 .split(","))
+    groups = set((options.only or
+                  "downloads,wine,devsite,report,machine,size,login,game,rounds,core").split(","))
 
     previous = {}
     previous_path = os.path.join(TOP, "build", "bench", "report.json")
@@ -1196,9 +1384,10 @@ def main():
         with open(previous_path) as old:
             previous = json.load(old)
     bench = Bench(options)
+    bench.load_at_start = os.getloadavg()
     try:
         files = bench.start_site()
-        if groups & {"login", "game", "report"}:
+        if groups & {"login", "game", "rounds", "report"}:
             bench.start_display()
         if "downloads" in groups:
             bench.bench_downloads(files)
@@ -1216,6 +1405,8 @@ def main():
             bench.bench_login()
         if "game" in groups:
             bench.bench_game()
+        if "rounds" in groups:
+            bench.bench_rounds()
         if "core" in groups:
             bench.bench_core(previous)
         bench.write_report(bool(previous))

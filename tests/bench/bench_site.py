@@ -11,7 +11,9 @@ Routes: /controller/client.php (the login page; its load event asks for
 enter link opens; its load event asks for /bench/game-loaded),
 /bench/auto-enter?1 and ?0 (while on, the login page follows its enter link
 by itself a moment after its load, once /bench/entering has been answered, so
-no input timing is involved), /controller/istat.controller.php ("1"), /ping,
+no input timing is involved), /bench/auto-return?1 and ?0 (while on, the game
+page goes back to the login screen by itself 0.3 s after its load, with the
+page address that asks for it), /controller/istat.controller.php ("1"), /ping,
 /bench/trickle (4 bytes, one each 250 ms), and the files under ROOT by their
 path. Log lines: "SECONDS PATH".
 """
@@ -26,6 +28,7 @@ root = os.path.realpath(sys.argv[2])
 log_path = sys.argv[3]
 log_lock = threading.Lock()
 auto_enter = False
+auto_return = False
 
 ENTER = b"/controller/enter.php?wd_entergame=1&wd_server=5&wd_username=zed"
 
@@ -42,12 +45,14 @@ form{position:absolute;left:300px;top:250px;background:#fff;padding:20px}
 FOLLOW = (b"; setTimeout(function () { fetch('/bench/entering', {cache: 'no-store'})"
           b".then(function () { location.href = document.getElementById('enter').href; }); },"
           b" 1500)")
+# The game page's load handler, while auto-return is on.
+RETURN = (b"; setTimeout(function () { location.href = '/bench/back?wd_returnlogin=1'; }, 300)")
 
 GAME = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>Game</title>
 <style>html,body{margin:0;height:100%;background:#1a237e;color:#fff;font-family:sans-serif}
 #board{position:absolute;left:40px;top:40px;right:40px;bottom:40px;background:#283593}
 </style></head>
-<body onload="fetch('/bench/game-loaded', {cache: 'no-store'})">
+<body onload="fetch('/bench/game-loaded', {cache: 'no-store'})@RETURN@">
 <div id="board"><h1>Server 5</h1><p>Welcome, zed.</p></div>
 </body></html>"""
 
@@ -70,20 +75,25 @@ class Site(http.server.BaseHTTPRequestHandler):
         arrived = time.monotonic()
         with log_lock, open(log_path, "a") as log:
             log.write("%.6f %s\n" % (arrived, self.path))
-        global auto_enter
+        global auto_enter, auto_return
         path, _, query = self.path.partition("?")
         if path == "/controller/client.php":
             page = LOGIN.replace(b"@FOLLOW@", FOLLOW if auto_enter else b"")
             page = page.replace(b"@ENTER@", ENTER)
             self.answer(page, "text/html; charset=utf-8")
         elif path == "/controller/enter.php":
-            self.answer(GAME, "text/html; charset=utf-8")
+            self.answer(GAME.replace(b"@RETURN@", RETURN if auto_return else b""),
+                        "text/html; charset=utf-8")
         elif path == "/bench/auto-enter":
             auto_enter = query == "1"
             self.answer(b"", "text/plain")
+        elif path == "/bench/auto-return":
+            auto_return = query == "1"
+            self.answer(b"", "text/plain")
         elif path == "/controller/istat.controller.php":
             self.answer(b"1", "text/plain")
-        elif path in ("/bench/loaded", "/bench/entering", "/bench/game-loaded", "/ping"):
+        elif path in ("/bench/loaded", "/bench/entering", "/bench/game-loaded", "/bench/back",
+                      "/ping"):
             self.answer(b"", "text/plain")
         elif path == "/bench/trickle":
             self.send_response(200)

@@ -1,14 +1,16 @@
 // Google Benchmark of the core's hot paths on the Linux backend: the skin's
 // premultiply, hit testing of a form, shortening a label's text with real
-// text measurement, a read from a settings file of 1,000 lines and the URL
-// parameter helpers. Built when Google Benchmark is found; scripts/bench
-// runs it, the tests do not.
+// text measurement, a read from a settings file of 1,000 lines, the URL
+// parameter helpers and the download pool's start and stop. Built when
+// Google Benchmark is found; scripts/bench runs it, the tests do not.
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "base/text_helpers.h"
 #include "fakes/fake_platform.h"
 #include "net/download_task.h"
+#include "net/http_downloader.h"
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
@@ -166,6 +169,32 @@ void BM_UrlParams(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 4);
 }
 BENCHMARK(BM_UrlParams);
+
+// What the download service's pool costs a short run: its two workers
+// started, one task run (one that does nothing) and the workers stopped.
+void BM_DownloadWorkersStartRunStop(benchmark::State& state) {
+    for (auto _ : state) {
+        std::mutex lock;
+        std::condition_variable doneSignal;
+        bool done = false;
+        CHttpDownloader downloader(
+            [&](const DownloadWorkerState&, std::unique_ptr<CDownloadTask>) {
+                std::lock_guard<std::mutex> guard(lock);
+                done = true;
+                doneSignal.notify_all();
+            },
+            CHttpDownloader::Timing{});
+        downloader.StartWorkers();
+        CDownloadTask task;
+        task.url = L"http://127.0.0.1/none";
+        downloader.AddTask(task);
+        std::unique_lock<std::mutex> guard(lock);
+        doneSignal.wait(guard, [&] { return done; });
+        guard.unlock();
+        downloader.StopWorkers();
+    }
+}
+BENCHMARK(BM_DownloadWorkersStartRunStop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

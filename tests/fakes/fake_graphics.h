@@ -84,8 +84,11 @@ public:
     // Sizes of the bitmap resources that exist, by id.
     std::map<int, std::pair<int, int>> bitmapSizes;
     std::vector<std::string> log;
+    // What is made and not yet given back: device contexts, fonts and
+    // bitmaps.
     int liveContexts = 0;
     int liveFonts = 0;
+    int LiveBitmaps() const { return static_cast<int>(m_bitmaps.size()); }
     // The pixels the last UpdateLayeredWindow took (the alpha bitmap's).
     platform::PixelImage lastLayeredPicture;
     static constexpr int kCharWidth = 10;

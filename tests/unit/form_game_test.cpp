@@ -340,6 +340,47 @@ TEST_F(GameWindowTest, ThePageReturnsToTheLoginScreenWhereItWasAndEnteringWorksA
     EXPECT_FALSE(login.visible);
 }
 
+// Each round enters the game, paints the window, hovers and switches its
+// buttons, follows a title and goes back to the login screen; whatever the
+// game window made is given back when it goes.
+TEST_F(GameWindowTest, RoundsOfEnteringAndLeavingGiveBackEveryBitmapFontAndContext) {
+    struct Level {
+        int bitmaps, fonts, contexts;
+        bool operator==(const Level& other) const {
+            return bitmaps == other.bitmaps && fonts == other.fonts && contexts == other.contexts;
+        }
+    };
+    auto now = [&] {
+        return Level{fake.graphics.LiveBitmaps(), fake.graphics.liveFonts,
+                     fake.graphics.liveContexts};
+    };
+    auto round = [&](int n) {
+        FakeBrowserEngine* game = EnterGame();
+        EXPECT_GT(fake.graphics.LiveBitmaps(), 12) << "the title bar's artwork is loaded";
+        Send(WM_PAINT, 0, 0);
+        const WindowPoint over = Inside(Game().MaximizeButton());
+        Send(WM_MOUSEMOVE, 0, MakePointLParam(over.x, over.y));
+        Click(Game().MaximizeButton());
+        game->TitleChange(L"第" + std::to_wstring(n) + L"区");
+        Send(WM_PAINT, 0, 0);
+        EXPECT_FALSE(game->BeforeNavigate(kTop, L"http://127.0.0.1:18080/f?wd_returnlogin=1"));
+        Drain();
+        module->MainWindowProc(module->loginWindow.GetHWND(), WM_PAINT, 0, 0);
+    };
+    // The login screen draws its own fonts at its first paint, so the level
+    // is taken after the first round.
+    round(1);
+    const Level first = now();
+    for (int n = 2; n <= 5; ++n) {
+        round(n);
+        const Level level = now();
+        EXPECT_TRUE(level == first)
+            << "round " << n << ": bitmaps " << level.bitmaps << " (" << first.bitmaps
+            << "), fonts " << level.fonts << " (" << first.fonts << "), contexts " << level.contexts
+            << " (" << first.contexts << ")";
+    }
+}
+
 TEST_F(GameWindowTest, EnterGameIsTakenWhateverWindowItIsForAndOnlyWhileNoGameRuns) {
     module->MainWindowProc(module->backWindow.GetHWND(), WM_ENTER_GAME, 0, 0);
     ASSERT_TRUE(module->gameWindow);

@@ -211,7 +211,7 @@ TEST_F(ButtonTest, StatesFollowTheMouseAndRedrawOnlyOnChange) {
     EXPECT_EQ(fake.windows.redraws.size(), 4u);
     // The alternate set shows only after the refresh request, which redraws
     // without changing the state.
-    button.m_altNormal = fake.graphics.LoadBitmapResource(nullptr, 143);
+    button.m_altNormal = platform::LoadOwnedBitmap(fake.graphics, nullptr, 143);
     button.m_useAlternate = true;
     EXPECT_EQ(fake.graphics.BitmapName(button.GetCurrentBitmap()), "bitmap134");
     button.SetState(STATE_REFRESH);
@@ -248,7 +248,7 @@ TEST_F(ButtonTest, DrawsStretchedWithoutTheKeyColourOrOpaqueAtTheWindowOrigin) {
 TEST_F(ToolkitTest, ImageStretchesWithTheKeyColourOrCopiesFromTheWindowOrigin) {
     fake.graphics.bitmapSizes = {{136, {29, 30}}};
     CZRImage image(fake.platform);
-    image.m_bitmap = fake.graphics.LoadBitmapResource(nullptr, 136);
+    image.m_bitmap = platform::LoadOwnedBitmap(fake.graphics, nullptr, 136);
     image.m_imageWidth = 29;
     image.m_imageHeight = 30;
     image.SetBounds(WindowRect{5, 5, 1029, 705});

@@ -24,9 +24,10 @@ bool CZRButton::OnMouseMove(WParam, WindowPoint point) {
 
 void CZRButton::LoadBitmaps(InstanceHandle instance, int normalId, int hoverId, int pressedId) {
     platform::IGraphics& graphics = m_platform.graphics;
-    m_normal = m_current = graphics.LoadBitmapResource(instance, normalId);
-    m_hover = graphics.LoadBitmapResource(instance, hoverId);
-    m_pressed = graphics.LoadBitmapResource(instance, pressedId);
+    m_normal = platform::LoadOwnedBitmap(graphics, instance, normalId);
+    m_hover = platform::LoadOwnedBitmap(graphics, instance, hoverId);
+    m_pressed = platform::LoadOwnedBitmap(graphics, instance, pressedId);
+    m_current = m_normal.Get();
     if (m_current != nullptr) {
         graphics.GetBitmapSize(m_current, m_imageWidth, m_imageHeight);
     }
@@ -36,11 +37,11 @@ BitmapHandle CZRButton::BitmapForState() const {
     switch (m_state) {
         case STATE_HOVER:
         case STATE_RELEASED:
-            return m_useAlternate ? m_altHover : m_hover;
+            return m_useAlternate ? m_altHover.Get() : m_hover.Get();
         case STATE_PRESSED:
-            return m_useAlternate ? m_altPressed : m_pressed;
+            return m_useAlternate ? m_altPressed.Get() : m_pressed.Get();
         default:
-            return m_useAlternate ? m_altNormal : m_normal;
+            return m_useAlternate ? m_altNormal.Get() : m_normal.Get();
     }
 }
 

@@ -31,12 +31,13 @@ public:
     void SetState(std::int32_t state);
 
     // The owning form fills these directly (the alternate set of the game
-    // window's maximise button, and drawing without the key colour).
+    // window's maximise button, and drawing without the key colour). The
+    // button owns every bitmap of both sets and deletes them with itself.
     bool m_transparent = true;
     bool m_useAlternate = false;
-    BitmapHandle m_altNormal = nullptr;
-    BitmapHandle m_altHover = nullptr;
-    BitmapHandle m_altPressed = nullptr;
+    platform::OwnedBitmap m_altNormal;
+    platform::OwnedBitmap m_altHover;
+    platform::OwnedBitmap m_altPressed;
 
     std::int32_t GetState() const { return m_state; }
     BitmapHandle GetCurrentBitmap() const { return m_current; }
@@ -54,8 +55,9 @@ private:
     int m_padTop = 0;
     int m_padRight = 0;
     int m_padBottom = 0;
+    // One of the six below, not owned on its own.
     BitmapHandle m_current = nullptr;
-    BitmapHandle m_normal = nullptr;
-    BitmapHandle m_hover = nullptr;
-    BitmapHandle m_pressed = nullptr;
+    platform::OwnedBitmap m_normal;
+    platform::OwnedBitmap m_hover;
+    platform::OwnedBitmap m_pressed;
 };

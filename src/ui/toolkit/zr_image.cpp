@@ -1,14 +1,14 @@
 #include "ui/toolkit/zr_image.h"
 
 void CZRImage::Draw(platform::IDeviceContext& context) {
-    if (m_bitmap == nullptr) {
+    if (!m_bitmap) {
         return;
     }
     auto memory = m_platform.graphics.CreateMemoryContext(&context);
     if (!memory) {
         return;
     }
-    memory->SelectBitmap(m_bitmap);
+    memory->SelectBitmap(m_bitmap.Get());
     const int width = m_bounds.right - m_bounds.left;
     const int height = m_bounds.bottom - m_bounds.top;
     if (m_transparent) {

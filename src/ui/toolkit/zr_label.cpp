@@ -10,11 +10,7 @@ constexpr int kShortenMargin = 16;
 
 CZRLabel::CZRLabel(platform::Platform& platform) : CZRBaseControl(platform) {}
 
-CZRLabel::~CZRLabel() {
-    if (m_font != nullptr) {
-        m_platform.graphics.DeleteFont(m_font);
-    }
-}
+CZRLabel::~CZRLabel() = default;
 
 void CZRLabel::RedrawIf(bool redraw) {
     if (redraw) {
@@ -66,10 +62,7 @@ void CZRLabel::SetTextColor(ColorRef color, bool redraw) {
 }
 
 void CZRLabel::SetFont(FontHandle font) {
-    if (m_font != nullptr) {
-        m_platform.graphics.DeleteFont(m_font);
-    }
-    m_font = font;
+    m_font = platform::OwnedFont(m_platform.graphics, font);
 }
 
 void CZRLabel::SetCentered() {
@@ -96,15 +89,13 @@ void CZRLabel::EnsureFont() {
     if (!m_fontDirty) {
         return;
     }
-    if (m_font != nullptr) {
-        m_platform.graphics.DeleteFont(m_font);
-    }
+    m_font.Reset();
     platform::FontSpec spec;
     spec.height = m_fontHeight;
     spec.weight = m_fontWeight;
     spec.underline = m_underline != 0;
     spec.faceName = m_fontName;
-    m_font = m_platform.graphics.CreateFont(spec);
+    m_font = platform::OwnedFont(m_platform.graphics, m_platform.graphics.CreateFont(spec));
     m_fontDirty = false;
 }
 
@@ -113,7 +104,7 @@ int CZRLabel::BeginText(platform::IDeviceContext& context) {
     context.SetBackgroundMode(TRANSPARENT);
     context.SetTextColor(m_textColor);
     EnsureFont();
-    context.SelectFont(m_font);
+    context.SelectFont(m_font.Get());
     return saved;
 }
 

@@ -49,7 +49,7 @@ protected:
     std::wstring m_fontName = L"微软雅黑";
     int m_underline = 0;
     ColorRef m_textColor = 0xFFFFFF;
-    FontHandle m_font = nullptr;
+    platform::OwnedFont m_font;
     bool m_fontDirty = false;
     std::uint32_t m_format = DT_LEFT | DT_TOP;
     bool m_autoWidth = true;

@@ -34,15 +34,15 @@ void CFormBack::UpdateSkin() {
     if (!memory) {
         return;
     }
-    BitmapHandle canvas = graphics.CreateCompatibleBitmap(*windowContext, size.width, size.height);
-    BitmapHandle previous = memory->SelectBitmap(canvas);
+    platform::OwnedBitmap canvas(
+        graphics, graphics.CreateCompatibleBitmap(*windowContext, size.width, size.height));
+    BitmapHandle previous = memory->SelectBitmap(canvas.Get());
     // Without the artwork the bitmap stays empty: a fully transparent window.
     DrawPngResource(IDR_LOGIN_SKIN, *memory);
     // The window stands at the screen's top-left corner until it is moved.
     const WindowPoint origin{0, 0};
     graphics.UpdateLayeredWindow(m_hWnd, &origin, size, *memory, WindowPoint{0, 0}, kSkinBlend);
     memory->SelectBitmap(previous);
-    graphics.DeleteBitmap(canvas);
 }
 
 bool CFormBack::DrawPngResource(int resourceId, platform::IDeviceContext& context) {
@@ -51,18 +51,17 @@ bool CFormBack::DrawPngResource(int resourceId, platform::IDeviceContext& contex
         return false;
     }
     platform::IGraphics& graphics = m_platform.graphics;
-    BitmapHandle bitmap = graphics.CreateAlphaBitmap(image);
-    if (bitmap == nullptr) {
+    platform::OwnedBitmap bitmap(graphics, graphics.CreateAlphaBitmap(image));
+    if (!bitmap) {
         return false;
     }
     auto source = graphics.CreateMemoryContext(&context);
     if (source) {
-        BitmapHandle previous = source->SelectBitmap(bitmap);
+        BitmapHandle previous = source->SelectBitmap(bitmap.Get());
         context.AlphaBlend(0, 0, image.width, image.height, *source, 0, 0, image.width,
                            image.height, kSkinBlend);
         source->SelectBitmap(previous);
     }
-    graphics.DeleteBitmap(bitmap);
     return true;
 }
 

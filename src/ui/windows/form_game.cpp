@@ -49,8 +49,8 @@ CFormGame::~CFormGame() = default;
 
 void CFormGame::LoadImage(CZRImage& image, int bitmapId) {
     platform::IGraphics& graphics = m_platform.graphics;
-    image.m_bitmap = graphics.LoadBitmapResource(m_host.Instance(), bitmapId);
-    graphics.GetBitmapSize(image.m_bitmap, image.m_imageWidth, image.m_imageHeight);
+    image.m_bitmap = platform::LoadOwnedBitmap(graphics, m_host.Instance(), bitmapId);
+    graphics.GetBitmapSize(image.GetBitmap(), image.m_imageWidth, image.m_imageHeight);
     image.m_transparent = true;
     AddControl(&image);
 }
@@ -79,11 +79,12 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
     SetUpButton(m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER);
     SetUpButton(m_btnMaximize, IDB_GAME_RESTORE, IDB_GAME_RESTORE_HOVER);
     platform::IGraphics& graphics = m_platform.graphics;
-    m_btnMaximize.m_altNormal = graphics.LoadBitmapResource(m_host.Instance(), IDB_GAME_MAXIMIZE);
+    m_btnMaximize.m_altNormal =
+        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE);
     m_btnMaximize.m_altHover =
-        graphics.LoadBitmapResource(m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
+        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
     m_btnMaximize.m_altPressed =
-        graphics.LoadBitmapResource(m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
+        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
     if (m_btnMaximize.m_useAlternate) {
         m_btnMaximize.m_useAlternate = false;
         m_btnMaximize.SetState(STATE_REFRESH);

@@ -64,8 +64,9 @@ bool CFormLogin::Initialize() {
 
     // The key-coloured background makes every pixel of the window's own
     // see-through; added first, every other control lies above it.
-    m_background.m_bitmap = graphics.LoadBitmapResource(m_host.Instance(), IDB_LOGIN_BACKGROUND);
-    graphics.GetBitmapSize(m_background.m_bitmap, m_background.m_imageWidth,
+    m_background.m_bitmap =
+        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_LOGIN_BACKGROUND);
+    graphics.GetBitmapSize(m_background.GetBitmap(), m_background.m_imageWidth,
                            m_background.m_imageHeight);
     m_background.m_transparent = false;
     m_background.SetBounds(WindowRect{0, 0, kWidth, kHeight});
