@@ -118,6 +118,8 @@ inline LParam MakePointLParam(int x, int y) {
 #endif
 
 #ifndef VK_CONTROL
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_CONTROL 0x11

@@ -86,6 +86,8 @@ public:
     std::vector<std::string> log;
     int liveContexts = 0;
     int liveFonts = 0;
+    // What the last CreateFont asked for.
+    platform::FontSpec lastFont;
     // The pixels the last UpdateLayeredWindow took (the alpha bitmap's).
     platform::PixelImage lastLayeredPicture;
     static constexpr int kCharWidth = 10;

@@ -266,7 +266,11 @@ bool FakeWindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
 
 bool FakeWindowSystem::SetForeground(WindowHandle window) {
     log.push_back("foreground");
-    return Find(window) != nullptr;
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    foreground = window;
+    return true;
 }
 
 bool FakeWindowSystem::ReleaseMouseCapture() {

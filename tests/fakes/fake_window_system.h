@@ -56,6 +56,9 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool IsMouseButtonDown(int virtualKey) override {
+        return virtualKey == VK_LBUTTON ? primaryButtonDown : secondaryButtonDown;
+    }
     bool GetCursorPosition(WindowPoint& point) override {
         point = cursorPosition;
         return true;
@@ -107,9 +110,15 @@ public:
     std::chrono::milliseconds waitForPosts{0};
     bool failCreation = false;
     WindowRect workArea{0, 0, 1920, 1040};
+    // Whether the button of a press is still down while its message is
+    // handled (false: a click without a press time).
+    bool primaryButtonDown = true;
+    bool secondaryButtonDown = true;
     // Virtual keys reported as held down by GetKeyState.
     std::vector<int> keysDown;
     CursorHandle currentCursor = nullptr;
+    // The window SetForeground last brought forward.
+    WindowHandle foreground = nullptr;
     // Redraws as "x,y,w,h flags" (the whole client area as "all").
     std::vector<std::string> redraws;
     std::vector<std::pair<WindowHandle, std::uint32_t>> trackRequests;

@@ -265,6 +265,31 @@ TEST_F(LoginScreenTest, PressesDragThePairAndTheSkinKeepsTheLoginWindowOnItsOrig
                          {module->backWindow.GetHWND(), 0xF012}}));
 }
 
+TEST_F(LoginScreenTest, AMoveStartsOnlyWhileThePressingButtonIsStillDown) {
+    struct Case {
+        bool skin;  // pressed on the skin window, else a see-through point
+        MessageId message;
+        bool leftDown, rightDown;
+        bool moves;
+    };
+    const Case cases[] = {
+        {false, WM_LBUTTONDOWN, true, false, true}, {false, WM_LBUTTONDOWN, false, true, false},
+        {true, WM_LBUTTONDOWN, true, false, true},  {true, WM_LBUTTONDOWN, false, true, false},
+        {true, WM_RBUTTONDOWN, false, true, true},  {true, WM_RBUTTONDOWN, true, false, false},
+    };
+    for (const Case& c : cases) {
+        fake.windows.primaryButtonDown = c.leftDown;
+        fake.windows.secondaryButtonDown = c.rightDown;
+        fake.windows.sent.clear();
+        WindowHandle window = c.skin ? module->backWindow.GetHWND() : module->loginWindow.GetHWND();
+        module->MainWindowProc(window, c.message, 0, MakePointLParam(20, 20));
+        const bool moved =
+            std::any_of(fake.windows.sent.begin(), fake.windows.sent.end(),
+                        [](const WindowMessage& sent) { return sent.message == WM_SYSCOMMAND; });
+        EXPECT_EQ(moved, c.moves) << c.skin << " " << c.message << " " << c.leftDown;
+    }
+}
+
 TEST_F(LoginScreenTest, OnlyEditingKeysReachThePageWhileTheLoginWindowIsShown) {
     engine->consumeForwarded = true;
     WindowHandle page = engine->GetWindow();

@@ -670,6 +670,19 @@ std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
     return KeyStateFromModifiers(m_eventState, virtualKey);
 }
 
+bool CGtkWindowSystem::IsMouseButtonDown(int virtualKey) {
+    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return false;
+    }
+    // Asks the display server, not the event being handled.
+    GdkModifierType mask = static_cast<GdkModifierType>(0);
+    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &mask);
+    return (mask & (virtualKey == VK_RBUTTON ? GDK_BUTTON3_MASK : GDK_BUTTON1_MASK)) != 0;
+}
+
 bool CGtkWindowSystem::GetCursorPosition(WindowPoint& point) {
     GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
     GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;

@@ -90,7 +90,7 @@ LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wPa
         case WM_RBUTTONDOWN:
             AlignLoginWindow(SWP_NOSIZE);
             windows.ReleaseMouseCapture();
-            windows.Send(m_hWnd, WM_SYSCOMMAND, kMoveByCaption, 0);
+            StartMouseMove(kMoveByCaption, message == WM_LBUTTONDOWN ? VK_LBUTTON : VK_RBUTTON);
             return 0;
         default:
             return windows.DefaultProcedure(window, message, wParam, lParam);
