@@ -154,6 +154,11 @@ inline constexpr int kCursorHand = 32649;   // IDC_HAND
 #endif
 
 // SetLayeredWindowAttributes and UpdateLayeredWindow flags.
+// WM_ACTIVATE's low word: the window is losing the activation.
+#ifndef WA_INACTIVE
+#define WA_INACTIVE 0
+#endif
+
 #ifndef LWA_COLORKEY
 #define LWA_COLORKEY 0x00000001
 #define LWA_ALPHA 0x00000002

@@ -1,5 +1,7 @@
 #include "fakes/fake_window_system.h"
 
+#include <algorithm>
+
 bool FakeWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info) {
     if (classes.count(info.className) != 0) {
         return false;
@@ -29,6 +31,9 @@ WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     window->parent = parent;
     auto handle = reinterpret_cast<WindowHandle>(window.get());
     platform::WindowProcedure procedure = window->procedure;
+    if (parent == nullptr) {
+        zOrder.insert(zOrder.begin(), handle);
+    }
     m_windows[handle] = std::move(window);
     log.push_back("create");
     procedure(handle, WM_NCCREATE, 0, reinterpret_cast<LParam>(creationParameter));
@@ -102,7 +107,11 @@ bool FakeWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
         native->width = width, native->height = height;
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
-        native->visible = native->everVisible = true;
+        SetVisible(*native, true);
+    }
+    if ((flags & SWP_NOZORDER) == 0) {
+        const bool special = insertAfter == InsertAfterTop() || insertAfter == InsertAfterTopmost();
+        Restack(window, special ? nullptr : insertAfter);
     }
     log.push_back(std::string("setpos") + (insertAfter == InsertAfterTopmost() ? " topmost" : ""));
     return true;
@@ -114,11 +123,34 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
         return false;
     }
     const bool was = native->visible;
-    native->visible = command != SW_HIDE;
+    SetVisible(*native, command != SW_HIDE);
     native->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     native->everVisible = native->everVisible || native->visible;
     log.push_back("show " + std::to_string(command));
     return was;
+}
+
+void FakeWindowSystem::Restack(WindowHandle window, WindowHandle below) {
+    const auto current = std::find(zOrder.begin(), zOrder.end(), window);
+    if (current == zOrder.end() || window == below) {
+        return;
+    }
+    zOrder.erase(current);
+    const auto anchor = std::find(zOrder.begin(), zOrder.end(), below);
+    zOrder.insert(anchor == zOrder.end() ? zOrder.begin() : anchor + 1, window);
+}
+
+void FakeWindowSystem::SetVisible(Window& window, bool visible) {
+    if (visible && !window.visible) {
+        window.taskbarButton =
+            window.parent == nullptr &&
+            ((window.exStyle & WS_EX_APPWINDOW) != 0 || (window.exStyle & WS_EX_TOOLWINDOW) == 0);
+    }
+    window.visible = visible;
+    window.everVisible = window.everVisible || visible;
+    if (!visible) {
+        window.taskbarButton = false;
+    }
 }
 
 bool FakeWindowSystem::Update(WindowHandle window) {

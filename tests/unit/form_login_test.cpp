@@ -80,10 +80,13 @@ TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
         EXPECT_EQ(window->y, (1041 - 700) / 2);
         EXPECT_TRUE(window->visible);
     }
-    // Only the skin window has a taskbar entry.
+    // Only the skin window has a taskbar entry, and it really gets its
+    // button: a style change of a shown window counts from its next show.
     EXPECT_NE(Login()->exStyle & WS_EX_TOOLWINDOW, 0u);
     EXPECT_EQ(Skin()->exStyle & WS_EX_TOOLWINDOW, 0u);
     EXPECT_NE(Skin()->exStyle & WS_EX_APPWINDOW, 0u);
+    EXPECT_TRUE(Skin()->taskbarButton);
+    EXPECT_FALSE(Login()->taskbarButton);
     EXPECT_EQ(engine->placement.left, 166);
     EXPECT_EQ(engine->placement.top, 319);
     EXPECT_EQ(engine->placement.right - engine->placement.left, 707);
@@ -263,6 +266,43 @@ TEST_F(LoginScreenTest, PressesDragThePairAndTheSkinKeepsTheLoginWindowOnItsOrig
     EXPECT_EQ(moves, (std::vector<std::pair<WindowHandle, WParam>>{
                          {module->loginWindow.GetHWND(), 0xF011},
                          {module->backWindow.GetHWND(), 0xF012}}));
+}
+
+TEST_F(LoginScreenTest, AnotherProgramsWindowStaysAboveThePairWithTheLoginWindowOnTheSkin) {
+    engine->NavigateComplete(kTop, module->loginUrl);
+    const WindowHandle login = module->loginWindow.GetHWND();
+    const WindowHandle skin = module->backWindow.GetHWND();
+    // The stacking of the three windows, front first.
+    auto order = [&](WindowHandle other) {
+        std::vector<WindowHandle> seen;
+        for (WindowHandle window : fake.windows.zOrder) {
+            if (window == login || window == skin || window == other) {
+                seen.push_back(window);
+            }
+        }
+        return seen;
+    };
+    module->MainWindowProc(skin, WM_ACTIVATE, 1, 0);
+    EXPECT_EQ(order(nullptr), (std::vector<WindowHandle>{login, skin}));
+
+    // A link button's page opens in another program, whose window comes to
+    // the front and takes the activation from the skin.
+    const WindowHandle other = fake.windows.CreateNativeWindow(0, L"XqVantel", L"browser", 0, 0, 0,
+                                                               800, 600, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+    module->MainWindowProc(skin, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+    // Whatever came between them, the skin goes directly below the login
+    // window, never above the other program's.
+    fake.windows.Restack(skin, other);
+    module->MainWindowProc(skin, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+
+    // The player comes back with a click that raises the skin.
+    fake.windows.Restack(skin, nullptr);
+    module->MainWindowProc(skin, WM_ACTIVATE, 1, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{login, skin, other}));
 }
 
 TEST_F(LoginScreenTest, AMoveStartsOnlyWhileThePressingButtonIsStillDown) {

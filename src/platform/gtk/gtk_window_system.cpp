@@ -488,9 +488,17 @@ bool CGtkWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
             native->exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
             ApplyExStyle(*native);
         }
+        NativeWindow* sibling = insertAfter != InsertAfterTop() ? Find(insertAfter) : nullptr;
         if (insertAfter == kInsertAfterBottom) {
             if (native->mapped && native->widget != nullptr) {
                 gdk_window_lower(gtk_widget_get_window(native->widget));
+            }
+        } else if (sibling != nullptr && sibling != native) {
+            // Directly below that window, never raised above the others.
+            if (native->mapped && sibling->mapped && native->widget != nullptr &&
+                sibling->widget != nullptr && sibling->kind == Kind::TopLevel) {
+                gdk_window_restack(gtk_widget_get_window(native->widget),
+                                   gtk_widget_get_window(sibling->widget), FALSE);
             }
         } else if ((flags & SWP_SHOWWINDOW) == 0 || native->visible) {
             Raise(*native, activate);
