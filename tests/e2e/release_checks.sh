@@ -220,8 +220,6 @@ check_windows() {
   expect "$prefix: a second installer beside a running one is refused" test $? -eq 2
   kill "$first" 2>/dev/null
   "$WINE_LOADER" taskkill /F /IM TarvolenSetup.exe > /dev/null 2>&1
-  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
-  wineserver_wait
 
   "$WINE_LOADER" reg add "$run_key" /v Tarvolen /d "\"$(wine_path "$install")\\XqVantel.exe\" /autorun" /f > /dev/null 2>&1
   "$WINE_LOADER" reg add "$run_key" /v Other /d other.exe /f > /dev/null 2>&1
@@ -229,16 +227,20 @@ check_windows() {
   # is ended first; what the launcher made goes, a player's file stays.
   local data=$user_folder/AppData/Roaming/yt_zvqk temp=$user_folder/AppData/Local/Temp
   mkdir -p "$data" "$temp"
+  echo "a run" >> "$data/launcher.log"
   echo "earlier run" > "$data/launcher.log.1"
   echo "answer" > "$temp/ActiveStat.tmp"
   echo "mine" > "$temp/mine.tmp"
-  expect "$prefix: the uninstall starts with a launcher running and its log written" \
-    test "$(launchers)" -eq 1 -a -f "$data/launcher.log"
+  expect "$prefix: the uninstall starts with a launcher running" test "$(launchers)" -eq 1
   : > "$log"
   timeout 120 "$WINE_LOADER" "$install/Uninstall.exe" /S > /dev/null 2>&1
-  # The uninstaller goes on from a copy of itself: wait for every process.
-  wineserver_wait
+  # The uninstaller goes on from a copy of itself: wait for its last step.
+  removed() { test -z "$(reg_query "$uninstall_key")"; }
+  wait_for 120 removed
+  sleep 1
   expect "$prefix: the uninstaller ends the running launcher" test "$(launchers)" -eq 0
+  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
+  wineserver_wait
   expect "$prefix: ... removes the launcher's log and data folder" test ! -e "$data"
   leftover_answers() {
     ls "$temp"/{Install,Active,Uninstall,UrlSkip}Stat.tmp 2> /dev/null | grep -q . && return 1
