@@ -16,6 +16,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
 
 !define PRODUCT "Tarvolen"
 !define PROGRAM_NAME "XqVantel.exe"
@@ -24,6 +25,13 @@ SetCompressor /SOLID lzma
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 ; The launcher's top-level windows all have this class.
 !define WINDOW_CLASS "XqVantel"
+; A launcher in normal mode holds this mutex for as long as it runs, and has
+; a message-only window of this class that ends it on WM_CLOSE.
+!define LAUNCHER_MUTEX "Local\TarvolenLauncher"
+!define LAUNCHER_INSTANCE_CLASS "TarvolenLauncherInstance"
+; Held by a running installer or uninstaller: a second one is refused.
+!define SETUP_MUTEX "Local\TarvolenSetup"
+!define DATA_FOLDER "$APPDATA\yt_zvqk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -48,7 +56,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_NAME}"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartLauncherOnce
 
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -64,31 +73,130 @@ LangString ShowDesktopName ${LANG_SIMPCHINESE} "显示桌面"
 LangString ShowDesktopName ${LANG_ENGLISH} "Show Desktop"
 LangString UninstallName ${LANG_SIMPCHINESE} "卸载 ${PRODUCT}"
 LangString UninstallName ${LANG_ENGLISH} "Uninstall ${PRODUCT}"
+LangString SetupRunning ${LANG_SIMPCHINESE} "${PRODUCT} 的安装或卸载程序已在运行。"
+LangString SetupRunning ${LANG_ENGLISH} "A setup or uninstaller of ${PRODUCT} is already running."
+LangString CloseLauncher ${LANG_SIMPCHINESE} "${PRODUCT} 正在运行。点击“确定”关闭它并继续，点击“取消”退出。"
+LangString CloseLauncher ${LANG_ENGLISH} "${PRODUCT} is running. Choose OK to close it and go on, or Cancel to quit."
+LangString LauncherStays ${LANG_SIMPCHINESE} "${PRODUCT} 仍在运行。请关闭它后点击“重试”，或点击“取消”退出。"
+LangString LauncherStays ${LANG_ENGLISH} "${PRODUCT} is still running. Close it and choose Retry, or Cancel to quit."
 
 Var Relaunch
 
-; A launcher that started this package as its upgrade is still ending: wait
-; up to 30 seconds for its windows to go, so its program file can be
-; replaced, and start the new one afterwards.
-Function WaitForLauncher
-  StrCpy $Relaunch 0
-  StrCpy $1 0
+!macro SETUP_FUNCTIONS un
+; Refuses a second installer or uninstaller while one runs; the mutex stays
+; held until this one ends.
+Function ${un}HoldSetupMutex
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r1 ?e'
+  Pop $0
+  ${If} $0 = 183
+    IfSilent +2
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$(SetupRunning)"
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; $0: 1 while a launcher runs (the normal run's mutex, or a window of a
+; report run that is ending), else 0.
+Function ${un}LauncherRunning
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${LAUNCHER_MUTEX}") p .r0'
+  ${If} $0 != 0
+    System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $0 1
+    Return
+  ${EndIf}
+  FindWindow $0 "${WINDOW_CLASS}"
+  ${If} $0 != 0
+    StrCpy $0 1
+  ${EndIf}
+FunctionEnd
+
+; Waits up to $1 half-seconds for every launcher to end; $0 as above.
+Function ${un}WaitForLauncherEnd
   ${Do}
-    FindWindow $0 "${WINDOW_CLASS}"
-    ${If} $0 == 0
-      ${Break}
-    ${EndIf}
-    StrCpy $Relaunch 1
-    ${If} $1 >= 60
+    Call ${un}LauncherRunning
+    ${If} $0 = 0
+    ${OrIf} $1 <= 0
       ${Break}
     ${EndIf}
     Sleep 500
-    IntOp $1 $1 + 1
+    IntOp $1 $1 - 1
   ${Loop}
 FunctionEnd
 
+; Asks the running launcher to end, as its own quit does, without a question.
+Function ${un}AskLauncherToEnd
+  System::Call 'user32::FindWindowExW(p -3, p 0, w "${LAUNCHER_INSTANCE_CLASS}", p 0) p .r0'
+  ${If} $0 != 0
+    SendMessage $0 0x0010 0 0 /TIMEOUT=5000
+  ${EndIf}
+FunctionEnd
+
+; Goes on only when no launcher runs, so its program file can be replaced
+; or removed. $Relaunch: 1 when one ran. Silent (an upgrade the launcher
+; started, or a quiet uninstall): the launcher is asked to end (one that
+; started its upgrade is ending already) and gets 30 seconds. Otherwise the
+; player is asked first.
+Function ${un}EnsureLauncherEnded
+  StrCpy $Relaunch 0
+  Call ${un}LauncherRunning
+  ${If} $0 = 0
+    Return
+  ${EndIf}
+  StrCpy $Relaunch 1
+  IfSilent 0 ask
+    Call ${un}AskLauncherToEnd
+    StrCpy $1 60
+    Call ${un}WaitForLauncherEnd
+    ${If} $0 = 0
+      Return
+    ${EndIf}
+    SetErrorLevel 2
+    Quit
+  ask:
+  MessageBox MB_ICONQUESTION|MB_OKCANCEL "$(CloseLauncher)" IDOK close
+  SetErrorLevel 1
+  Quit
+  close:
+  ${Do}
+    Call ${un}AskLauncherToEnd
+    StrCpy $1 60
+    Call ${un}WaitForLauncherEnd
+    ${If} $0 = 0
+      Return
+    ${EndIf}
+    MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL "$(LauncherStays)" IDRETRY retry
+    SetErrorLevel 1
+    Quit
+    retry:
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro SETUP_FUNCTIONS ""
+!insertmacro SETUP_FUNCTIONS "un."
+
+Function .onInit
+  Call HoldSetupMutex
+  IfSilent +2
+  Call EnsureLauncherEnded
+FunctionEnd
+
+Function un.onInit
+  Call un.HoldSetupMutex
+  IfSilent +2
+  Call un.EnsureLauncherEnded
+FunctionEnd
+
+; The Finish page's start: not a second launcher beside a running one.
+Function StartLauncherOnce
+  Call LauncherRunning
+  ${If} $0 = 0
+    Exec '"$INSTDIR\${PROGRAM_NAME}"'
+  ${EndIf}
+FunctionEnd
+
 Section "Install"
-  Call WaitForLauncher
+  Call EnsureLauncherEnded
   SetOutPath "$INSTDIR"
   ; The settings file is never shipped, so an upgrade keeps the player's.
   File "/oname=${PROGRAM_NAME}" "${PROGRAM}"
@@ -113,15 +221,21 @@ Section "Install"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER_NAME}" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 
   ; The launcher reports the installation and ends by itself.
   ExecWait '"$INSTDIR\${PROGRAM_NAME}" /setupsucc'
+  ; An upgrade brings back the launcher it replaced; an interactive install
+  ; leaves the start to its Finish page.
   ${If} $Relaunch == 1
+    IfSilent 0 +2
     Exec '"$INSTDIR\${PROGRAM_NAME}"'
   ${EndIf}
 SectionEnd
 
 Section "Uninstall"
+  Call un.EnsureLauncherEnded
   ; The launcher reports the removal first, while it is still there.
   ExecWait '"$INSTDIR\${PROGRAM_NAME}" /uninstallsucc'
 
@@ -141,10 +255,18 @@ Section "Uninstall"
   Delete "$QUICKLAUNCH\显示桌面.lnk"
   Delete "$QUICKLAUNCH\Show Desktop.lnk"
 
-  ; The launcher's upgrade downloads and record; its per-user folder goes
-  ; too when nothing else is left in it.
-  RMDir /r "$APPDATA\yt_zvqk\Upgrade"
-  RMDir "$APPDATA\yt_zvqk"
+  ; What the launcher made in its per-user folder (its upgrade downloads
+  ; and record, its diagnostic log); the folder goes too when nothing else
+  ; is left in it.
+  RMDir /r "${DATA_FOLDER}\Upgrade"
+  Delete "${DATA_FOLDER}\launcher.log"
+  Delete "${DATA_FOLDER}\launcher.log.1"
+  RMDir "${DATA_FOLDER}"
+  ; The statistics servers' answers it kept in the temporary folder.
+  Delete "$TEMP\InstallStat.tmp"
+  Delete "$TEMP\ActiveStat.tmp"
+  Delete "$TEMP\UninstallStat.tmp"
+  Delete "$TEMP\UrlSkipStat.tmp"
 
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

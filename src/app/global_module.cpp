@@ -20,7 +20,12 @@ CGlobalModule::CGlobalModule(platform::Platform& platform)
       m_settings(platform.profiles, m_paths),
       m_guids(std::make_shared<CGuidText>(platform.guids)) {
     g_routingModule = this;
-    LoadSettings();
+    // A second normal start only hands over to the running launcher: it
+    // reads, writes and counts nothing.
+    m_heldBack = IsNormalStart() && !platform.instance.Acquire(m_paths.GetAppDataFolder());
+    if (!m_heldBack) {
+        LoadSettings();
+    }
     // The workers start with the first task.
     downloader = std::make_unique<CHttpDownloader>(
         DownloadServices{platform.http, platform.files, *m_guids}, m_guids);
@@ -147,6 +152,10 @@ bool CGlobalModule::RegisterWindowClass() {
 }
 
 int CGlobalModule::RunEntry(InstanceHandle moduleInstance) {
+    if (m_heldBack) {
+        m_platform.instance.AskHolderToComeForward();
+        return 0;
+    }
     m_platform.windows.InitializeUiThread();
     instance = moduleInstance;
     title = m_platform.resources.LoadText(IDS_APP_TITLE, kResourceTextCapacity);

@@ -36,6 +36,19 @@ public:
     int Run();
     LResult MainWindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
+    // Whether this start is in normal mode: none of the run-mode switches.
+    bool IsNormalStart();
+    // Whether another launcher already ran when this normal start began; the
+    // entry function then only asks that one to come forward and ends.
+    bool HeldBack() const { return m_heldBack; }
+    // A later start's request: the visible window of this launcher comes to
+    // the front (the game window while in the game, brought back from the
+    // tray or restored when minimised).
+    void BringForward();
+    // An installer's request to end: the launcher closes as after its
+    // upgrade, without asking.
+    void QuitForInstaller();
+
     // Whether the whole command line contains the text (case-sensitive).
     bool CommandLineHas(const std::wstring& switchText) override;
     // The run counter of this start, counted at most once per process.
@@ -155,6 +168,7 @@ private:
     std::vector<std::unique_ptr<CFormGame>> m_retiredGameWindows;
     // How many window procedures of the module are running on the stack.
     int m_windowProcDepth = 0;
+    bool m_heldBack = false;
 };
 
 // Capacity of the title and window-class buffers, terminator included.

@@ -49,8 +49,39 @@ int CGlobalModule::Run() {
         backWindow.Initialize();
         backWindow.ShowOffscreen(topMost == 1);
         LaunchIconAnimate();
+        m_platform.instance.Listen([this] { BringForward(); }, [this] { QuitForInstaller(); });
     }
     return windows.RunMessageLoop(this);
+}
+
+bool CGlobalModule::IsNormalStart() {
+    return !CommandLineHas(L"/setupsucc") && !CommandLineHas(L"/uninstallsucc") &&
+           !CommandLineHas(L"/ShowDeskTop");
+}
+
+void CGlobalModule::BringForward() {
+    platform::IWindowSystem& windows = m_platform.windows;
+    if (gameWindow) {
+        gameWindow->ComeForward();
+        return;
+    }
+    const WindowHandle login = loginWindow.GetHWND();
+    if (login == nullptr || !windows.IsVisible(login)) {
+        return;
+    }
+    // The minimise button minimises the skin window; restoring it brings
+    // the pair back, and its activation puts the login window above it.
+    windows.Show(backWindow.GetHWND(), SW_RESTORE);
+    windows.SetForeground(login);
+}
+
+void CGlobalModule::QuitForInstaller() {
+    // The player has agreed in the installer already: no question, and no
+    // icon left behind in the notification area.
+    if (gameWindow) {
+        gameWindow->RemoveTrayIcon();
+    }
+    PostToLoginWindow(WM_QUIT_APP);
 }
 
 bool CGlobalModule::CreateHiddenLoginWindow() {

@@ -74,13 +74,19 @@ struct BlendFunction {
 };
 
 // The arguments of CreateFontW that the toolkit varies; the others are 0
-// (quality, precision, character set) and pitch and family 0x20.
+// (quality, precision) and pitch and family 0x20.
 struct FontSpec {
     int height = 0;  // positive: cell height in pixels
     int weight = 0;  // 0 or FW_BOLD
     bool underline = false;
     std::wstring faceName;
+    // The character set the font must cover (ANSI_CHARSET 0, GB2312_CHARSET
+    // 134); the font mapper picks a face that has it.
+    std::uint8_t charSet = 0;
 };
+
+// The character set of the labels' Chinese texts.
+inline constexpr std::uint8_t kGb2312CharSet = 134;
 
 class IDeviceContext {
 public:

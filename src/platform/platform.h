@@ -23,6 +23,7 @@
 #include "platform/registry.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "platform/single_instance.h"
 #include "platform/system_info.h"
 #include "platform/text_codec.h"
 #include "platform/url_cache.h"
@@ -56,6 +57,7 @@ struct Platform {
     INotificationArea& tray;
     ILogonStart& logonStart;
     IUrlCache& urlCache;
+    ISingleInstance& instance;
 };
 
 // The process's platform, made on first use and alive until the process ends.

@@ -87,6 +87,11 @@ public:
     virtual CursorHandle SetCursor(CursorHandle cursor) = 0;
     // GetKeyState: the high bit is set while the key is down.
     virtual std::int16_t GetKeyState(int virtualKey) = 0;
+    // Whether the mouse button (VK_LBUTTON or VK_RBUTTON, as the messages
+    // name them: the primary and the secondary button) is down now, not as
+    // of the message being handled (GetAsyncKeyState): after a click
+    // without a press time both its messages are already queued.
+    virtual bool IsMouseButtonDown(int virtualKey) = 0;
     // GetCursorPos: the mouse pointer in screen coordinates.
     virtual bool GetCursorPosition(WindowPoint& point) = 0;
     // TrackPopupMenu of a popup with the entries (checked ones with their

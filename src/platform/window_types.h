@@ -126,6 +126,8 @@ inline LParam MakePointLParam(int x, int y) {
 #endif
 
 #ifndef VK_CONTROL
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
 #define VK_CONTROL 0x11
@@ -160,6 +162,11 @@ inline constexpr int kCursorHand = 32649;   // IDC_HAND
 #endif
 
 // SetLayeredWindowAttributes and UpdateLayeredWindow flags.
+// WM_ACTIVATE's low word: the window is losing the activation.
+#ifndef WA_INACTIVE
+#define WA_INACTIVE 0
+#endif
+
 #ifndef LWA_COLORKEY
 #define LWA_COLORKEY 0x00000001
 #define LWA_ALPHA 0x00000002

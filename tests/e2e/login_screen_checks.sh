@@ -37,6 +37,33 @@ xsetroot -solid "#$desktop"
 use_program "$platform"
 prefix="$platform login screen"
 
+# A click without a press time on a see-through point of the login window
+# starts no move (one would follow the pointer until the next click); a
+# press held for a moment still drags.
+instant_click_moves_nothing() {
+  local before x y
+  before=$(launcher_windows | awk '{print $2, $3}' | sort -u)
+  read -r x y <<< "$before"
+  xdotool mousemove $((x + 150)) $((y + 250)) click 1
+  sleep 0.3
+  xdotool mousemove $((x + 1100)) $((y + 350))
+  sleep 0.7
+  expect "$prefix: an instant click on the skin moves nothing" \
+    test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$before"
+  xdotool click 1
+  sleep 0.3
+  xdotool mousemove $((x + 150)) $((y + 250)) mousedown 1
+  sleep 0.1
+  for step in $(seq 1 5); do
+    xdotool mousemove $((x + 150 + step * 10)) $((y + 250 + step * 6))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  sleep 0.7
+  expect "$prefix: ... while a held press drags the pair" \
+    test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x + 50)) $((y + 30))"
+}
+
 if [ "$platform" = windows ]; then
   # The WebBrowser control under Wine cannot render a page: every load ends
   # in a navigation error, so the error layout is what the player sees.
@@ -55,6 +82,15 @@ if [ "$platform" = windows ]; then
   expect "$prefix: its windows come into view" test "$shown" -eq 1
   expect "$prefix: the error layout shows the yellow retry text" \
     test "$(count_colour "$shots/error.png" 0 0 1920 1080 FFFF00)" -gt 50
+  # The skin window is the pair's one taskbar entry.
+  taskbar_entries() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
+      xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR || echo "$id"
+    done
+  }
+  expect "$prefix: one of the two windows has a taskbar entry" test "$(taskbar_entries | wc -l)" -eq 1
+  instant_click_moves_nothing
   "$WINE_LOADER" "$top/build/windows/tests/close_window.exe" XqVantel >/dev/null 2>&1
   wait "$launcher" 2>/dev/null
   launcher=
@@ -141,6 +177,9 @@ expect "$prefix: dragging moves both windows together" \
   test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x0 + 100)) $((y0 + 50))"
 x1=$((x0 + 100))
 y1=$((y0 + 50))
+instant_click_moves_nothing
+x1=$((x1 + 50))
+y1=$((y1 + 30))
 
 # 5. Entering the game: the login browser does not follow, the game window
 # loads the address once and the login screen steps aside; closing the game

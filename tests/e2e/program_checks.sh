@@ -59,11 +59,36 @@ if [ "$platform" = linux ]; then
   expect "$prefix: desktop start toggles the window manager's desktop" test "$before" != "$after"
 fi
 
-# Normal mode runs until it is asked to end, then exits 0.
+# Normal mode runs until it is asked to end, then exits 0. While it runs, a
+# second normal start hands over to it and ends at once: no run counted, no
+# second pair of windows; the report and desktop starts still run.
+wait_for_windows() {
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null | wc -l)" -ge 2 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+second_start() {
+  local windows code
+  windows=$(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null | wc -l)
+  START_LIMIT=15 start "$folder"
+  code=$?
+  expect "$prefix: a second normal start ends with 0 at once" test "$code" -eq 0
+  sleep 0.5
+  expect "$prefix: ... without a second pair of windows" \
+    test "$(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null | wc -l)" -eq "$windows"
+  expect "$prefix: ... and without counting a run" test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 1
+  START_LIMIT=15 start "$folder" /ShowDeskTop
+  expect "$prefix: a desktop start still runs beside it" test $? -eq 0
+  expect "$prefix: the first launcher keeps running" kill -0 "$runner"
+}
 folder=$(fresh_folder)
 if [ "$platform" = windows ]; then
   start "$folder" /autorun &
   runner=$!
+  wait_for_windows
+  second_start
   closed=1
   for _ in $(seq 60); do
     sleep 0.25
@@ -75,7 +100,8 @@ if [ "$platform" = windows ]; then
 else
   (cd "$folder" && exec "./$name" /autorun) &
   runner=$!
-  sleep 1.5
+  wait_for_windows
+  second_start
   alive=0; kill -0 "$runner" 2>/dev/null && alive=1
   kill -TERM "$runner"
   wait "$runner"

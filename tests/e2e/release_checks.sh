@@ -162,7 +162,8 @@ check_windows() {
       grep -Eq 'DisplayVersion *REG_SZ *[0-9]+(\.[0-9]+)*$' <<< "$entry" &&
       grep -q 'Publisher *REG_SZ *Tarvolen$' <<< "$entry" &&
       grep -qi 'DisplayIcon *REG_SZ *C:.*\\Tarvolen\\XqVantel.exe,0$' <<< "$entry" &&
-      grep -qi 'UninstallString *REG_SZ *".*\\Uninstall.exe"$' <<< "$entry"
+      grep -qi 'UninstallString *REG_SZ *".*\\Uninstall.exe"$' <<< "$entry" &&
+      grep -Eq 'EstimatedSize *REG_DWORD *0x[0-9a-f]*[1-9a-f][0-9a-f]*$' <<< "$entry"
   }
   expect "$prefix: the uninstall entry names the program, version, publisher and icon" entry_complete
   expect "$prefix: the installer's run of the launcher sends the install report" \
@@ -181,36 +182,72 @@ check_windows() {
   expect "$prefix: ... and its report comes from the same installation" \
     test "$(reports_with "&ext_1=3&.*&ext_4=$guid&")" -eq 1
 
-  # Started by a running launcher, as its upgrade: the installer waits for
-  # the launcher's windows to go, and starts the new launcher afterwards.
-  (cd "$install" && exec "$WINE_LOADER" ./XqVantel.exe > /dev/null 2>&1) &
-  leftovers+=($!)
-  wait_for 60 xdotool search --name '^Tarvolen$' > /dev/null
-  timeout 120 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1 &
-  local installer=$!
-  local before
-  before=$(stat -c %z "$install/XqVantel.exe")
-  sleep 4
-  installer_waits() {
-    kill -0 "$installer" 2>/dev/null && test "$(stat -c %z "$install/XqVantel.exe")" = "$before"
+  # Over a running launcher, as its upgrade: the installer has it end, goes
+  # on only when it has ended, and starts one launcher again afterwards.
+  # The launchers of this prefix only (other checks may run theirs).
+  launchers() {
+    local count=0 pid
+    for pid in $(pgrep -f 'XqVantel.exe$'); do
+      tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+        count=$((count + 1))
+    done
+    echo "$count"
   }
-  expect "$prefix: the installer waits while a launcher runs" installer_waits
-  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
-  wait "$installer"
+  (cd "$install" && exec "$WINE_LOADER" ./XqVantel.exe > /dev/null 2>&1) &
+  local launcher=$!
+  leftovers+=($launcher)
+  wait_for 60 xdotool search --name '^Tarvolen$' > /dev/null
+  local before
+  touch -d '2000-01-01' "$install/XqVantel.exe"
+  before=$(stat -c %Y "$install/XqVantel.exe")
+  timeout 120 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1
   local code=$?
-  replaced() { test "$code" -eq 0 -a "$(stat -c %z "$install/XqVantel.exe")" != "$before"; }
+  ended() { ! kill -0 "$launcher" 2>/dev/null; }
+  expect "$prefix: an install over a running launcher has it end first" ended
+  replaced() { test "$code" -eq 0 -a "$(stat -c %Y "$install/XqVantel.exe")" != "$before"; }
   expect "$prefix: ... then installs" replaced
-  relaunched() { pgrep -f 'XqVantel.exe$' > /dev/null; }
+  relaunched() { test "$(launchers)" -ge 1; }
   expect "$prefix: ... and starts the launcher again" wait_for 60 relaunched
-  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
-  wineserver_wait
+  sleep 2
+  expect "$prefix: ... once" test "$(launchers)" -eq 1
+
+  # One installer at a time: a second one beside a running one is refused.
+  timeout 120 "$WINE_LOADER" "$setup" > /dev/null 2>&1 &
+  local first=$!
+  leftovers+=($first)
+  wait_for 60 xdotool search --name '^Tarvolen (Setup|安装)' > /dev/null
+  timeout 60 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1
+  expect "$prefix: a second installer beside a running one is refused" test $? -eq 2
+  kill "$first" 2>/dev/null
+  "$WINE_LOADER" taskkill /F /IM TarvolenSetup.exe > /dev/null 2>&1
 
   "$WINE_LOADER" reg add "$run_key" /v Tarvolen /d "\"$(wine_path "$install")\\XqVantel.exe\" /autorun" /f > /dev/null 2>&1
   "$WINE_LOADER" reg add "$run_key" /v Other /d other.exe /f > /dev/null 2>&1
+  # Uninstalling while the launcher runs (the one started again above): it
+  # is ended first; what the launcher made goes, a player's file stays.
+  local data=$user_folder/AppData/Roaming/yt_zvqk temp=$user_folder/AppData/Local/Temp
+  mkdir -p "$data" "$temp"
+  echo "a run" >> "$data/launcher.log"
+  echo "earlier run" > "$data/launcher.log.1"
+  echo "answer" > "$temp/ActiveStat.tmp"
+  echo "mine" > "$temp/mine.tmp"
+  expect "$prefix: the uninstall starts with a launcher running" test "$(launchers)" -eq 1
   : > "$log"
   timeout 120 "$WINE_LOADER" "$install/Uninstall.exe" /S > /dev/null 2>&1
-  # The uninstaller goes on from a copy of itself: wait for every process.
+  # The uninstaller goes on from a copy of itself: wait for its last step.
+  removed() { test -z "$(reg_query "$uninstall_key")"; }
+  wait_for 120 removed
+  sleep 1
+  expect "$prefix: the uninstaller ends the running launcher" test "$(launchers)" -eq 0
+  "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
   wineserver_wait
+  expect "$prefix: ... removes the launcher's log and data folder" test ! -e "$data"
+  leftover_answers() {
+    ls "$temp"/{Install,Active,Uninstall,UrlSkip}Stat.tmp 2> /dev/null | grep -q . && return 1
+    test -f "$temp/mine.tmp"
+  }
+  expect "$prefix: ... and its report answers in the temporary folder, not a player's file" \
+    leftover_answers
   expect "$prefix: the uninstaller's run of the launcher sends the uninstall report" \
     test "$(reports_with '&ext_1=6&')" -eq 1
   expect "$prefix: the uninstaller removes the install folder" test ! -e "$install"

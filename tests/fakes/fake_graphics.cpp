@@ -206,6 +206,7 @@ FontHandle FakeGraphics::CreateFont(const platform::FontSpec& spec) {
     auto handle = reinterpret_cast<FontHandle>(font.get());
     m_fonts[handle] = std::move(font);
     ++liveFonts;
+    lastFont = spec;
     log.push_back("font " + std::to_string(spec.height) + " weight " + std::to_string(spec.weight) +
                   (spec.underline ? " underline" : ""));
     return handle;

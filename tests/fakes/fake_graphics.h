@@ -89,6 +89,8 @@ public:
     int liveContexts = 0;
     int liveFonts = 0;
     int LiveBitmaps() const { return static_cast<int>(m_bitmaps.size()); }
+    // What the last CreateFont asked for.
+    platform::FontSpec lastFont;
     // The pixels the last UpdateLayeredWindow took (the alpha bitmap's).
     platform::PixelImage lastLayeredPicture;
     static constexpr int kCharWidth = 10;

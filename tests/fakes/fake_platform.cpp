@@ -177,10 +177,10 @@ bool FakeGuidSource::CreateGuid(platform::Guid& out) {
 }
 
 FakePlatform::FakePlatform()
-    : platform{windows,  profiles, files,      system,     clock, shell,     resources,
-               codec,    guids,    launcher,   signatures, http,  processor, disks,
-               adapters, registry, processes,  os,         md5,   images,    graphics,
-               browsers, tray,     logonStart, urlCache} {
+    : platform{windows,  profiles, files,      system,     clock,   shell,     resources,
+               codec,    guids,    launcher,   signatures, http,    processor, disks,
+               adapters, registry, processes,  os,         md5,     images,    graphics,
+               browsers, tray,     logonStart, urlCache,   instance} {
     system.commandLine = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.moduleFileName = NativePath(L"/games/Tarvolen/XqVantel.exe");
     system.appData = NativePath(L"/home/player/AppData");

@@ -2,6 +2,7 @@
 // Fakes of every boundary interface, bundled as one platform for tests:
 // in-memory settings files and folders, a fixed clock and command line.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -99,6 +100,30 @@ public:
     bool desktopAvailable = true;
 };
 
+// The one-launcher lock, maybe held by another launcher, and the requests
+// of later starts.
+class FakeSingleInstance : public platform::ISingleInstance {
+public:
+    bool Acquire(const std::wstring& dataFolder) override {
+        acquiredIn.push_back(dataFolder);
+        return !heldElsewhere;
+    }
+    bool Listen(std::function<void()> comeForward, std::function<void()> quit) override {
+        listener = std::move(comeForward);
+        quitListener = std::move(quit);
+        return true;
+    }
+    bool AskHolderToComeForward() override {
+        ++asks;
+        return true;
+    }
+    bool heldElsewhere = false;
+    std::vector<std::wstring> acquiredIn;  // the data folder of each Acquire
+    int asks = 0;
+    std::function<void()> listener;
+    std::function<void()> quitListener;
+};
+
 class FakeResources : public platform::IResources {
 public:
     std::wstring LoadText(int id, int capacity) override;
@@ -190,6 +215,7 @@ struct FakePlatform {
     FakeNotificationArea tray;
     FakeLogonStart logonStart;
     FakeUrlCache urlCache;
+    FakeSingleInstance instance;
     platform::Platform platform;
 
     // The program folder and settings file the fakes use.

@@ -31,6 +31,9 @@ WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     window->parent = parent;
     auto handle = reinterpret_cast<WindowHandle>(window.get());
     platform::WindowProcedure procedure = window->procedure;
+    if (parent == nullptr) {
+        zOrder.insert(zOrder.begin(), handle);
+    }
     m_windows[handle] = std::move(window);
     log.push_back("create");
     procedure(handle, WM_NCCREATE, 0, reinterpret_cast<LParam>(creationParameter));
@@ -108,10 +111,15 @@ bool FakeWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
         native->width = width, native->height = height;
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
-        native->visible = native->everVisible = native->placed = true;
+        SetVisible(*native, true);
+        native->placed = true;
     }
     if ((flags & (SWP_NOACTIVATE | SWP_NOZORDER)) == 0 && native->visible) {
         active = window;
+    }
+    if ((flags & SWP_NOZORDER) == 0) {
+        const bool special = insertAfter == InsertAfterTop() || insertAfter == InsertAfterTopmost();
+        Restack(window, special ? nullptr : insertAfter);
     }
     log.push_back(std::string("setpos") + (insertAfter == InsertAfterTopmost() ? " topmost" : ""));
     return true;
@@ -123,7 +131,7 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
         return false;
     }
     const bool was = native->visible;
-    native->visible = command != SW_HIDE;
+    SetVisible(*native, command != SW_HIDE);
     native->minimized = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
     native->everVisible = native->everVisible || native->visible;
     native->placed = native->placed || native->visible;
@@ -134,6 +142,29 @@ bool FakeWindowSystem::Show(WindowHandle window, int command) {
     }
     log.push_back("show " + std::to_string(command));
     return was;
+}
+
+void FakeWindowSystem::Restack(WindowHandle window, WindowHandle below) {
+    const auto current = std::find(zOrder.begin(), zOrder.end(), window);
+    if (current == zOrder.end() || window == below) {
+        return;
+    }
+    zOrder.erase(current);
+    const auto anchor = std::find(zOrder.begin(), zOrder.end(), below);
+    zOrder.insert(anchor == zOrder.end() ? zOrder.begin() : anchor + 1, window);
+}
+
+void FakeWindowSystem::SetVisible(Window& window, bool visible) {
+    if (visible && !window.visible) {
+        window.taskbarButton =
+            window.parent == nullptr &&
+            ((window.exStyle & WS_EX_APPWINDOW) != 0 || (window.exStyle & WS_EX_TOOLWINDOW) == 0);
+    }
+    window.visible = visible;
+    window.everVisible = window.everVisible || visible;
+    if (!visible) {
+        window.taskbarButton = false;
+    }
 }
 
 bool FakeWindowSystem::Update(WindowHandle window) {
@@ -308,6 +339,7 @@ bool FakeWindowSystem::SetForeground(WindowHandle window) {
         return false;
     }
     active = window;
+    foreground = window;
     return true;
 }
 
@@ -320,7 +352,7 @@ bool FakeWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
     if (fullScreen) {
         native->x = screen.left, native->y = screen.top;
         native->width = screen.right - screen.left, native->height = screen.bottom - screen.top;
-        native->visible = native->everVisible = true;
+        SetVisible(*native, true);
     }
     log.push_back(fullScreen ? "full screen" : "leave full screen");
     return true;

@@ -25,6 +25,10 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
         WindowHandle parent = nullptr;
         bool visible = false;
+        // As on Windows, whether the window has a taskbar button is
+        // decided when it is shown: a style change while it is visible
+        // takes effect only at the next show.
+        bool taskbarButton = false;
         bool minimized = false;
         bool everVisible = false;
         bool placed = false;  // moved or shown since its creation
@@ -65,6 +69,9 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool IsMouseButtonDown(int virtualKey) override {
+        return virtualKey == VK_LBUTTON ? primaryButtonDown : secondaryButtonDown;
+    }
     bool GetCursorPosition(WindowPoint& point) override {
         point = cursorPosition;
         return true;
@@ -86,6 +93,11 @@ public:
                        std::uint32_t type) override;
 
     Window* Find(WindowHandle window);
+    // Makes the window visible or hidden, deciding its taskbar button when
+    // it becomes visible.
+    static void SetVisible(Window& window, bool visible);
+    // Puts the window at the front of the order, or directly below another.
+    void Restack(WindowHandle window, WindowHandle below);
     std::size_t PendingWork();
     // Removes the work handed over so far without running it; its count.
     std::size_t DropPendingWork();
@@ -126,9 +138,18 @@ public:
     // The window that has the keyboard: the last one shown or placed with
     // activation, or brought to the foreground.
     WindowHandle active = nullptr;
+    // Whether the button of a press is still down while its message is
+    // handled (false: a click without a press time).
+    bool primaryButtonDown = true;
+    bool secondaryButtonDown = true;
     // Virtual keys reported as held down by GetKeyState.
     std::vector<int> keysDown;
     CursorHandle currentCursor = nullptr;
+    // The top-level windows from the front to the back, as SetPosition's
+    // insert-after window and activating shows arrange them.
+    std::vector<WindowHandle> zOrder;
+    // The window SetForeground last brought forward.
+    WindowHandle foreground = nullptr;
     // Redraws as "x,y,w,h flags" (the whole client area as "all").
     std::vector<std::string> redraws;
     std::vector<std::pair<WindowHandle, std::uint32_t>> trackRequests;

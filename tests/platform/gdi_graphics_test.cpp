@@ -354,4 +354,24 @@ TEST(GdiDrawing, DrawTextMeasuresPrefixesAndControlCharactersByGdisRules) {
     Graphics().DeleteFont(font);
 }
 
+TEST(GdiDrawing, TheChineseCharacterSetMapsTheFaceToAFontWithChineseGlyphs) {
+    // Under a system without a Chinese locale the ANSI set gives a Latin
+    // font for the face, whose glyphs for Chinese text are missing.
+    platform::FontSpec spec{20, 0, false, L"微软雅黑", platform::kGb2312CharSet};
+    FontHandle font = Graphics().CreateFont(spec);
+    ASSERT_NE(font, nullptr);
+    auto context = Graphics().CreateMemoryContext(nullptr);
+    FontHandle previous = context->SelectFont(font);
+    HDC native = win32platform::NativeContext(*context);
+    EXPECT_EQ(GetTextCharset(native), GB2312_CHARSET);
+    const wchar_t text[] = L"网络连接失败";
+    WORD glyphs[6] = {};
+    ASSERT_EQ(GetGlyphIndicesW(native, text, 6, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 6u);
+    for (WORD glyph : glyphs) {
+        EXPECT_NE(glyph, 0xFFFF);
+    }
+    context->SelectFont(previous);
+    Graphics().DeleteFont(font);
+}
+
 }  // namespace

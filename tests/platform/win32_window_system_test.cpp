@@ -4,7 +4,9 @@
 // coordinates, a redraw with RDW_UPDATENOW paints before it returns,
 // layered windows take their pictures and colour keys, mouse tracking
 // reports hover and leave, standard cursors load and swap, and the cursor
-// position is read in screen coordinates.
+// position is read in screen coordinates; a window as the insert-after
+// window places another directly below it, and the button state read while
+// a click's press is handled is the live one.
 
 #include <windows.h>
 
@@ -32,6 +34,9 @@ struct SeenMessage {
 };
 std::vector<SeenMessage> g_seen;
 int g_paints = 0;
+// The live and the queued state of the left button while a press was handled.
+bool g_pressLive = false;
+bool g_pressQueued = false;
 
 LResult TestProcedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
     switch (message) {
@@ -41,6 +46,12 @@ LResult TestProcedure(WindowHandle window, MessageId message, WParam wParam, LPa
         case WM_MOUSEHOVER:
             g_seen.push_back({window, message, lParam});
             break;
+        case WM_LBUTTONDOWN:
+            g_seen.push_back({window, message, lParam});
+            g_pressLive = Windows().IsMouseButtonDown(VK_LBUTTON);
+            g_pressQueued =
+                (static_cast<std::uint16_t>(Windows().GetKeyState(VK_LBUTTON)) & 0x8000) != 0;
+            return 0;
         case WM_PAINT: {
             ++g_paints;
             auto paint = platform::GetPlatform().graphics.BeginPaint(window);
@@ -278,6 +289,82 @@ TEST_F(Win32WindowSystem, CursorPositionIsReadInScreenCoordinates) {
         EXPECT_EQ(point.x, where.x);
         EXPECT_EQ(point.y, where.y);
     }
+}
+
+bool IsAbove(WindowHandle upper, WindowHandle lower) {
+    for (HWND next = GetWindow(ToHwnd(upper), GW_HWNDNEXT); next != nullptr;
+         next = GetWindow(next, GW_HWNDNEXT)) {
+        if (next == ToHwnd(lower)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(Win32WindowSystem, AWindowAsInsertAfterPlacesAnotherDirectlyBelowItWithoutRaisingIt) {
+    const std::uint32_t style = WS_POPUP | WS_VISIBLE;
+    WindowHandle skin = Create(WS_EX_APPWINDOW, style, 100, 100, 300, 200);
+    WindowHandle login = Create(WS_EX_TOOLWINDOW, style, 100, 100, 300, 200);
+    WindowHandle other = Create(WS_EX_APPWINDOW, style, 150, 150, 300, 200);
+    ASSERT_TRUE(skin && login && other);
+    const std::uint32_t keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    Windows().SetPosition(skin, InsertAfterTop(), 0, 0, 0, 0, keep);
+    Windows().SetPosition(other, InsertAfterTop(), 0, 0, 0, 0, keep);
+    ASSERT_TRUE(IsAbove(other, skin));
+    ASSERT_TRUE(IsAbove(skin, login));
+
+    Windows().SetPosition(skin, login, 0, 0, 0, 0, keep);
+    EXPECT_TRUE(IsAbove(other, login));
+    EXPECT_TRUE(IsAbove(login, skin));
+    EXPECT_EQ(GetWindow(ToHwnd(login), GW_HWNDNEXT), ToHwnd(skin));
+    Pump();
+}
+
+TEST_F(Win32WindowSystem, AClickWithoutPressTimeIsUpAgainWhileItsPressIsHandled) {
+    WindowHandle window = Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, 200, 200, 200, 200);
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(ToHwnd(window));
+    Pump();
+    auto mouse = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(300, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(300, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+        return input;
+    };
+    auto pressHandled = [&] {
+        for (int i = 0; i < 100; ++i) {
+            Pump();
+            for (const SeenMessage& seen : g_seen) {
+                if (seen.message == WM_LBUTTONDOWN) {
+                    return true;
+                }
+            }
+            Sleep(10);
+        }
+        return false;
+    };
+    // A press that is held: down while its message is handled.
+    g_seen.clear();
+    INPUT down = mouse(MOUSEEVENTF_LEFTDOWN);
+    SendInput(1, &down, sizeof(INPUT));
+    ASSERT_TRUE(pressHandled());
+    EXPECT_TRUE(g_pressLive);
+    INPUT up = mouse(MOUSEEVENTF_LEFTUP);
+    SendInput(1, &up, sizeof(INPUT));
+    Pump();
+    EXPECT_FALSE(Windows().IsMouseButtonDown(VK_LBUTTON));
+
+    // Press and release at once: the queued state still says down, the
+    // live one is up.
+    Sleep(600);  // no double click
+    g_seen.clear();
+    INPUT click[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+    SendInput(2, click, sizeof(INPUT));
+    ASSERT_TRUE(pressHandled());
+    EXPECT_TRUE(g_pressQueued);
+    EXPECT_FALSE(g_pressLive);
 }
 
 }  // namespace

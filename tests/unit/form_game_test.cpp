@@ -270,6 +270,10 @@ TEST_F(GameWindowTest, OnlyTheRestoredWindowDragsAndOnlyByItsTitleBarOrText) {
     const WindowPoint logo = Inside(Game().Logo());
     Send(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(logo.x, logo.y));
     EXPECT_EQ(drags(), 2) << "the logo lies above the title bar";
+    // A click whose button is up again before its press is handled.
+    fake.windows.primaryButtonDown = false;
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(bar.x, bar.y));
+    EXPECT_EQ(drags(), 2);
 }
 
 TEST_F(GameWindowTest, TheButtonsMinimiseOpenTheLinksAndAskBeforeClosing) {
@@ -514,6 +518,24 @@ TEST_F(GameWindowTest, TheTrayHidesTheWindowAndBringsItBack) {
     EXPECT_FALSE(module->gameWindow);
     EXPECT_TRUE(fake.tray.icons.empty());
     EXPECT_TRUE(Native(module->loginWindow.GetHWND())->visible);
+}
+
+TEST_F(GameWindowTest, ALaterStartBringsTheGameWindowBackFromTheTrayOrTheTaskBar) {
+    EnterGame();
+    ASSERT_TRUE(fake.instance.listener);
+    Click(Game().TrayButton());
+    ASSERT_FALSE(Native(GameHandle())->visible);
+    fake.instance.listener();
+    EXPECT_TRUE(Native(GameHandle())->visible);
+    EXPECT_TRUE(fake.tray.icons.empty());
+    EXPECT_EQ(fake.windows.foreground, GameHandle());
+    EXPECT_FALSE(Native(module->loginWindow.GetHWND())->visible) << "the login screen stays hidden";
+
+    fake.windows.Show(GameHandle(), SW_MINIMIZE);
+    fake.windows.foreground = nullptr;
+    fake.instance.listener();
+    EXPECT_FALSE(Native(GameHandle())->minimized);
+    EXPECT_EQ(fake.windows.foreground, GameHandle());
 }
 
 TEST_F(GameWindowTest, WithoutANotificationAreaTheWindowIsMinimisedNotHidden) {

@@ -80,10 +80,13 @@ TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
         EXPECT_EQ(window->y, (1041 - 700) / 2);
         EXPECT_TRUE(window->visible);
     }
-    // Only the skin window has a taskbar entry.
+    // Only the skin window has a taskbar entry, and it really gets its
+    // button: a style change of a shown window counts from its next show.
     EXPECT_NE(Login()->exStyle & WS_EX_TOOLWINDOW, 0u);
     EXPECT_EQ(Skin()->exStyle & WS_EX_TOOLWINDOW, 0u);
     EXPECT_NE(Skin()->exStyle & WS_EX_APPWINDOW, 0u);
+    EXPECT_TRUE(Skin()->taskbarButton);
+    EXPECT_FALSE(Login()->taskbarButton);
     EXPECT_EQ(engine->placement.left, 166);
     EXPECT_EQ(engine->placement.top, 319);
     EXPECT_EQ(engine->placement.right - engine->placement.left, 707);
@@ -278,6 +281,68 @@ TEST_F(LoginScreenTest, PressesDragThePairAndTheSkinKeepsTheLoginWindowOnItsOrig
     EXPECT_EQ(moves, (std::vector<std::pair<WindowHandle, WParam>>{
                          {module->loginWindow.GetHWND(), 0xF011},
                          {module->backWindow.GetHWND(), 0xF012}}));
+}
+
+TEST_F(LoginScreenTest, AnotherProgramsWindowStaysAboveThePairWithTheLoginWindowOnTheSkin) {
+    engine->NavigateComplete(kTop, module->loginUrl);
+    const WindowHandle login = module->loginWindow.GetHWND();
+    const WindowHandle skin = module->backWindow.GetHWND();
+    // The stacking of the three windows, front first.
+    auto order = [&](WindowHandle other) {
+        std::vector<WindowHandle> seen;
+        for (WindowHandle window : fake.windows.zOrder) {
+            if (window == login || window == skin || window == other) {
+                seen.push_back(window);
+            }
+        }
+        return seen;
+    };
+    module->MainWindowProc(skin, WM_ACTIVATE, 1, 0);
+    EXPECT_EQ(order(nullptr), (std::vector<WindowHandle>{login, skin}));
+
+    // A link button's page opens in another program, whose window comes to
+    // the front and takes the activation from the skin.
+    const WindowHandle other = fake.windows.CreateNativeWindow(0, L"XqVantel", L"browser", 0, 0, 0,
+                                                               800, 600, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+    module->MainWindowProc(skin, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+    // Whatever came between them, the skin goes directly below the login
+    // window, never above the other program's.
+    fake.windows.Restack(skin, other);
+    module->MainWindowProc(skin, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{other, login, skin}));
+
+    // The player comes back with a click that raises the skin.
+    fake.windows.Restack(skin, nullptr);
+    module->MainWindowProc(skin, WM_ACTIVATE, 1, 0);
+    EXPECT_EQ(order(other), (std::vector<WindowHandle>{login, skin, other}));
+}
+
+TEST_F(LoginScreenTest, AMoveStartsOnlyWhileThePressingButtonIsStillDown) {
+    struct Case {
+        bool skin;  // pressed on the skin window, else a see-through point
+        MessageId message;
+        bool leftDown, rightDown;
+        bool moves;
+    };
+    const Case cases[] = {
+        {false, WM_LBUTTONDOWN, true, false, true}, {false, WM_LBUTTONDOWN, false, true, false},
+        {true, WM_LBUTTONDOWN, true, false, true},  {true, WM_LBUTTONDOWN, false, true, false},
+        {true, WM_RBUTTONDOWN, false, true, true},  {true, WM_RBUTTONDOWN, true, false, false},
+    };
+    for (const Case& c : cases) {
+        fake.windows.primaryButtonDown = c.leftDown;
+        fake.windows.secondaryButtonDown = c.rightDown;
+        fake.windows.sent.clear();
+        WindowHandle window = c.skin ? module->backWindow.GetHWND() : module->loginWindow.GetHWND();
+        module->MainWindowProc(window, c.message, 0, MakePointLParam(20, 20));
+        const bool moved =
+            std::any_of(fake.windows.sent.begin(), fake.windows.sent.end(),
+                        [](const WindowMessage& sent) { return sent.message == WM_SYSCOMMAND; });
+        EXPECT_EQ(moved, c.moves) << c.skin << " " << c.message << " " << c.leftDown;
+    }
 }
 
 TEST_F(LoginScreenTest, OnlyEditingKeysReachThePageWhileTheLoginWindowIsShown) {

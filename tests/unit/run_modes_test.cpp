@@ -175,6 +175,74 @@ TEST_F(RunModesTest, MessagesOfUnknownWindowsGetTheDefaultProcedure) {
     EXPECT_EQ(module->MainWindowProc(nullptr, WM_USER + 5, 0, 0), 0);
 }
 
+TEST_F(RunModesTest, WhileALauncherRunsASecondNormalStartOnlyAsksItToComeForward) {
+    struct Case {
+        std::wstring switches;
+        bool heldBack;
+    };
+    const Case cases[] = {
+        {L"", true},
+        {L" /autorun", true},
+        {L" /SETUPSUCC", true},
+        {L" /setupsucc", false},
+        {L" /uninstallsucc", false},
+        {L" /ShowDeskTop", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.switches.begin(), c.switches.end());
+        FakePlatform local;
+        local.instance.heldElsewhere = true;
+        local.windows.waitForPosts = std::chrono::seconds(10);
+        local.system.commandLine = local.system.moduleFileName + c.switches;
+        CGlobalModule start(local.platform);
+        local.windows.onLoopStart = [&] {
+            local.windows.Post(start.loginWindow.GetHWND(), WM_CLOSE, 0, 0);
+        };
+        EXPECT_EQ(start.RunEntry(nullptr), 0) << name;
+        EXPECT_EQ(start.HeldBack(), c.heldBack) << name;
+        EXPECT_EQ(local.instance.asks, c.heldBack ? 1 : 0) << name;
+        // A run mode never takes the lock, so it never keeps a player's
+        // start out either.
+        EXPECT_EQ(local.instance.acquiredIn.size(), c.heldBack ? 1u : 0u) << name;
+        if (c.heldBack) {
+            EXPECT_TRUE(local.windows.log.empty()) << name << ": no window, no loop";
+            EXPECT_TRUE(local.profiles.writes.empty()) << name << ": no run counted";
+            EXPECT_TRUE(local.http.Calls().empty()) << name << ": no report";
+        } else {
+            EXPECT_TRUE(std::find(local.windows.log.begin(), local.windows.log.end(), "loop") !=
+                        local.windows.log.end())
+                << name;
+        }
+    }
+}
+
+TEST_F(RunModesTest, TheFirstNormalStartHoldsTheLockAndBringsItsLoginScreenForward) {
+    Start(L"");
+    EXPECT_FALSE(module->HeldBack());
+    ASSERT_EQ(fake.instance.acquiredIn.size(), 1u);
+    EXPECT_EQ(fake.instance.acquiredIn[0], module->Paths().GetAppDataFolder());
+    EXPECT_EQ(fake.profiles.Get(fake.SettingsFile(), L"Common", L"RunCount"), L"1");
+    fake.windows.waitForPosts = std::chrono::milliseconds(0);
+    EXPECT_EQ(Entry(), FakeWindowSystem::kLoopStarved);
+    ASSERT_TRUE(fake.instance.listener);
+
+    // Minimised by its button: the request restores the skin and brings
+    // the login window to the front.
+    WindowHandle skin = module->backWindow.GetHWND();
+    fake.windows.Show(skin, SW_MINIMIZE);
+    fake.windows.foreground = nullptr;
+    fake.instance.listener();
+    EXPECT_FALSE(fake.windows.Find(skin)->minimized);
+    EXPECT_EQ(fake.windows.foreground, module->loginWindow.GetHWND());
+
+    // The installer's request ends the launcher without a question.
+    ASSERT_TRUE(fake.instance.quitListener);
+    fake.instance.quitListener();
+    EXPECT_EQ(fake.windows.RunMessageLoop(module.get()), 0);
+    EXPECT_TRUE(fake.windows.messageBoxes.empty());
+    EXPECT_EQ(Login(), nullptr);
+}
+
 TEST_F(RunModesTest, HiddenLoginWindowIsNotAskedToFilterMessages) {
     Start(L" /setupsucc");
     module->RunEntry(nullptr);

@@ -323,6 +323,13 @@ TEST_F(LabelTest, ShortenToFitTakesTheFirstCandidatePastTheMargin) {
     }
 }
 
+TEST_F(LabelTest, TheFontIsAskedForWithTheChineseCharacterSet) {
+    label.SetText(L"x", false);
+    DrawnText(label);
+    EXPECT_EQ(fake.graphics.lastFont.faceName, L"微软雅黑");
+    EXPECT_EQ(fake.graphics.lastFont.charSet, 134);
+}
+
 TEST_F(LabelTest, FontSettersMarkTheFontAndRedrawOnlyWhenAsked) {
     form.AddControl(&label);
     label.SetBounds(WindowRect{0, 0, 100, 30});

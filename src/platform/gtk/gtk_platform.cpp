@@ -18,6 +18,7 @@
 #include "platform/gtk/posix_clock.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/posix_program_launcher.h"
+#include "platform/gtk/posix_single_instance.h"
 #include "platform/gtk/random_guid_source.h"
 #include "platform/gtk/webkit_browser_factory.h"
 #include "platform/gtk/webkit_url_cache.h"
@@ -82,6 +83,7 @@ struct LinuxPlatformParts {
     gtkplatform::CGtkNotificationArea tray{windows};
     gtkplatform::CXdgLogonStart logonStart{system};
     gtkplatform::CWebKitUrlCache urlCache{browsers.Session()};
+    gtkplatform::CPosixSingleInstance instance;
 };
 
 }  // namespace
@@ -118,7 +120,8 @@ Platform& GetPlatform() {
                              parts.browsers,
                              parts.tray,
                              parts.logonStart,
-                             parts.urlCache};
+                             parts.urlCache,
+                             parts.instance};
     return platform;
 }
 

@@ -497,9 +497,17 @@ bool CGtkWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter
             native->exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
             ApplyExStyle(*native);
         }
+        NativeWindow* sibling = insertAfter != InsertAfterTop() ? Find(insertAfter) : nullptr;
         if (insertAfter == kInsertAfterBottom) {
             if (native->mapped && native->widget != nullptr) {
                 gdk_window_lower(gtk_widget_get_window(native->widget));
+            }
+        } else if (sibling != nullptr && sibling != native) {
+            // Directly below that window, never raised above the others.
+            if (native->mapped && sibling->mapped && native->widget != nullptr &&
+                sibling->widget != nullptr && sibling->kind == Kind::TopLevel) {
+                gdk_window_restack(gtk_widget_get_window(native->widget),
+                                   gtk_widget_get_window(sibling->widget), FALSE);
             }
         } else if ((flags & SWP_SHOWWINDOW) == 0 || native->visible) {
             Raise(*native, activate);
@@ -682,6 +690,19 @@ std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
     // The state of the input event being handled, with the event's own
     // button or modifier key folded in (GDK reports the state before it).
     return KeyStateFromModifiers(m_eventState, virtualKey);
+}
+
+bool CGtkWindowSystem::IsMouseButtonDown(int virtualKey) {
+    GdkDisplay* display = m_toolkitReady ? gdk_display_get_default() : nullptr;
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return false;
+    }
+    // Asks the display server, not the event being handled.
+    GdkModifierType mask = static_cast<GdkModifierType>(0);
+    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &mask);
+    return (mask & (virtualKey == VK_RBUTTON ? GDK_BUTTON3_MASK : GDK_BUTTON1_MASK)) != 0;
 }
 
 bool CGtkWindowSystem::GetCursorPosition(WindowPoint& point) {

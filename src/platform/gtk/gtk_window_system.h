@@ -73,6 +73,7 @@ public:
     CursorHandle LoadStandardCursor(int id) override;
     CursorHandle SetCursor(CursorHandle cursor) override;
     std::int16_t GetKeyState(int virtualKey) override;
+    bool IsMouseButtonDown(int virtualKey) override;
     bool GetCursorPosition(WindowPoint& point) override;
     int TrackPopupMenu(const std::vector<platform::MenuItem>& items, std::uint32_t flags, int x,
                        int y, WindowHandle owner) override;

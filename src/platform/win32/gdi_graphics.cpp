@@ -102,7 +102,7 @@ void CGdiGraphics::DeleteBitmap(BitmapHandle bitmap) {
 
 FontHandle CGdiGraphics::CreateFont(const platform::FontSpec& spec) {
     return ToFontHandle(CreateFontW(spec.height, 0, 0, 0, spec.weight, 0, spec.underline ? 1 : 0, 0,
-                                    0, 0, 0, 0, kPitchAndFamily, spec.faceName.c_str()));
+                                    spec.charSet, 0, 0, 0, kPitchAndFamily, spec.faceName.c_str()));
 }
 
 void CGdiGraphics::DeleteFont(FontHandle font) {

@@ -15,6 +15,7 @@
 #include "platform/win32/win32_resources.h"
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_single_instance.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/wininet_http_client.h"
 #include "platform/win32/wininet_url_cache.h"
@@ -69,6 +70,7 @@ struct WindowsPlatformParts {
     win32platform::CWin32NotificationArea tray;
     win32platform::CWin32LogonStart logonStart;
     win32platform::CWinInetUrlCache urlCache;
+    win32platform::CWin32SingleInstance instance;
     win32platform::WindowsMachineParts machine;
 };
 
@@ -102,7 +104,8 @@ Platform& GetPlatform() {
                              parts.browsers,
                              parts.tray,
                              parts.logonStart,
-                             parts.urlCache};
+                             parts.urlCache,
+                             parts.instance};
     return platform;
 }
 

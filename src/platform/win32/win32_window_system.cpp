@@ -297,6 +297,16 @@ std::int16_t CWin32WindowSystem::GetKeyState(int virtualKey) {
     return static_cast<std::int16_t>(::GetKeyState(virtualKey));
 }
 
+bool CWin32WindowSystem::IsMouseButtonDown(int virtualKey) {
+    // GetAsyncKeyState reads the physical buttons: with swapped buttons the
+    // primary one is the right.
+    int button = virtualKey;
+    if (GetSystemMetrics(SM_SWAPBUTTON) != 0 && (button == VK_LBUTTON || button == VK_RBUTTON)) {
+        button = button == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
+    }
+    return (static_cast<std::uint16_t>(GetAsyncKeyState(button)) & 0x8000) != 0;
+}
+
 bool CWin32WindowSystem::GetCursorPosition(WindowPoint& point) {
     POINT native{};
     if (!GetCursorPos(&native)) {

@@ -175,6 +175,14 @@ void CZRForm::MakeBorderlessLayered(bool topMost) {
     ChangeExStyle(kLayeredExStyleClear, WS_EX_LAYERED | (topMost ? WS_EX_TOPMOST : 0));
 }
 
+bool CZRForm::StartMouseMove(WParam command, int button) {
+    if (!m_platform.windows.IsMouseButtonDown(button)) {
+        return false;
+    }
+    m_platform.windows.Send(m_hWnd, WM_SYSCOMMAND, command, 0);
+    return true;
+}
+
 void CZRForm::ShowOffscreen(bool topMost) {
     platform::IWindowSystem& windows = m_platform.windows;
     ChangeExStyle(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);

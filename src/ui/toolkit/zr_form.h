@@ -59,6 +59,11 @@ protected:
     // A question box owned by this window with Yes and No, No the default;
     // true when answered Yes.
     bool AskYesNo(const std::wstring& text, const std::wstring& caption);
+    // Starts the system's move of the window with the mouse (the command
+    // is SC_MOVE plus a hit-test area), only while the pressing button
+    // (VK_LBUTTON or VK_RBUTTON) is still down: after a click without a
+    // press time the move loop would follow the pointer until the next click.
+    bool StartMouseMove(WParam command, int button = VK_LBUTTON);
     // The window's position for being centred on the work area (the work
     // area's left and top are not added).
     WindowPoint CenteredPosition();

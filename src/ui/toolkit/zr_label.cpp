@@ -95,6 +95,9 @@ void CZRLabel::EnsureFont() {
     spec.weight = m_fontWeight;
     spec.underline = m_underline != 0;
     spec.faceName = m_fontName;
+    // Every text of the labels is Chinese: with the ANSI set a system
+    // without a Chinese locale maps the face to a Latin font.
+    spec.charSet = platform::kGb2312CharSet;
     m_font = platform::OwnedFont(m_platform.graphics, m_platform.graphics.CreateFont(spec));
     m_fontDirty = false;
 }

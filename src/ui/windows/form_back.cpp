@@ -79,8 +79,19 @@ LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wPa
         case WM_DESTROY:
             windows.PostQuit(0);
             return 0;
-        case WM_MOVE:
         case WM_ACTIVATE:
+            if ((wParam & 0xFFFF) == WA_INACTIVE) {
+                // Another program's window comes to the front: the login
+                // window keeps its place, with the skin directly below it,
+                // instead of rising above that window.
+                AlignLoginWindow(SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+                windows.SetPosition(m_hWnd, m_host.LoginWindow().GetHWND(), 0, 0, 0, 0,
+                                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                return 0;
+            }
+            AlignLoginWindow(SWP_NOSIZE | SWP_NOACTIVATE);
+            return 0;
+        case WM_MOVE:
             AlignLoginWindow(SWP_NOSIZE | SWP_NOACTIVATE);
             return 0;
         case WM_CLOSE:
@@ -89,7 +100,7 @@ LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wPa
         case WM_RBUTTONDOWN:
             AlignLoginWindow(SWP_NOSIZE);
             windows.ReleaseMouseCapture();
-            windows.Send(m_hWnd, WM_SYSCOMMAND, kMoveByCaption, 0);
+            StartMouseMove(kMoveByCaption, message == WM_LBUTTONDOWN ? VK_LBUTTON : VK_RBUTTON);
             return 0;
         default:
             return windows.DefaultProcedure(window, message, wParam, lParam);
@@ -99,6 +110,15 @@ LResult CFormBack::WindowProc(WindowHandle window, MessageId message, WParam wPa
 void CFormBack::ShowSkinWindow(bool keepPosition) {
     platform::IWindowSystem& windows = m_platform.windows;
     const bool topMost = m_host.TopMost() == 1;
+    // Windows gives a window its taskbar button, or takes it away, when
+    // the window is shown: the tool window shown off-screen is hidden
+    // around its change into an app window, so the change is seen.
+    const auto exStyle = static_cast<std::uint32_t>(windows.GetLong(m_hWnd, GWL_EXSTYLE));
+    const bool becomesAppWindow =
+        (exStyle & WS_EX_TOOLWINDOW) != 0 || (exStyle & WS_EX_APPWINDOW) == 0;
+    if (becomesAppWindow && windows.IsVisible(m_hWnd)) {
+        windows.Show(m_hWnd, SW_HIDE);
+    }
     ChangeExStyle(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW | (topMost ? WS_EX_TOPMOST : 0));
     const WindowPoint position = CenteredPosition();
     std::uint32_t flags = SWP_NOSIZE | SWP_NOREDRAW | SWP_SHOWWINDOW;

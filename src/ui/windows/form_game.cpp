@@ -217,7 +217,7 @@ bool CFormGame::OnLButtonDown(WParam keys, WindowPoint point) {
     }
     if (IsDragControl(control)) {
         if (!m_maximized) {
-            m_platform.windows.Send(m_hWnd, WM_SYSCOMMAND, kMoveByMouse, 0);
+            StartMouseMove(kMoveByMouse);
         }
         return true;
     }

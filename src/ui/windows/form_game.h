@@ -57,6 +57,9 @@ public:
     void HideToTray();
     void AddTrayIcon(platform::IconHandle icon);
     bool RemoveTrayIcon();
+    // A later start's request: back from the tray or from the task bar,
+    // and to the front.
+    void ComeForward();
     // The mouse message over the icon, from WM_TRAY_NOTIFY's lParam.
     void OnTrayNotify(LParam mouseMessage);
     // The icon's menu at the cursor; true when a known command was carried

@@ -91,6 +91,16 @@ void CFormGame::ComeBackFromTray(int showCommand) {
     RemoveTrayIcon();
 }
 
+void CFormGame::ComeForward() {
+    platform::IWindowSystem& windows = m_platform.windows;
+    if (!windows.IsVisible(m_hWnd)) {
+        ComeBackFromTray(SW_SHOW);
+    } else {
+        windows.Show(m_hWnd, SW_RESTORE);
+    }
+    windows.SetForeground(m_hWnd);
+}
+
 void CFormGame::OnTrayNotify(LParam mouseMessage) {
     switch (static_cast<MessageId>(mouseMessage)) {
         case WM_LBUTTONUP:

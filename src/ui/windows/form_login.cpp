@@ -214,7 +214,7 @@ bool CFormLogin::OnLButtonDown(WParam keys, WindowPoint point) {
     if (control == &m_background) {
         // A press on a see-through point drags the window (and the skin
         // window follows it).
-        m_platform.windows.Send(m_hWnd, WM_SYSCOMMAND, kMoveByMouse, 0);
+        StartMouseMove(kMoveByMouse);
         return true;
     }
     return control->OnLButtonDown(keys, point);
