@@ -1,15 +1,21 @@
 // The Windows browser factory. Implements: a new, not yet created,
-// WebBrowser engine per call. Cannot: share anything between the engines
-// (each control keeps its own state).
+// WebBrowser engine per call, and the program's choice of it. Cannot: share
+// anything between the engines (each control keeps its own state).
 
 #include "platform/win32/web_browser_factory.h"
 
+#include "platform/win32/process_browser_factory.h"
 #include "platform/win32/web_browser_engine.h"
 
 namespace win32platform {
 
 std::unique_ptr<platform::IBrowserEngine> CWebBrowserFactory::NewEngine() {
     return std::make_unique<CWebBrowserEngine>();
+}
+
+platform::IBrowserFactory& ProcessBrowserFactory(platform::IWindowSystem&, platform::IHttpClient&) {
+    static CWebBrowserFactory factory;
+    return factory;
 }
 
 }  // namespace win32platform
