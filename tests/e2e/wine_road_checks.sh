@@ -83,6 +83,8 @@ wait_for() {
   return 1
 }
 requests() { grep -c -- "$1" "$work/site.log" 2>/dev/null; }
+# requested TIMES TEXT: the site has seen that many requests with the text.
+requested() { test "$(requests "$2")" -eq "$1"; }
 launcher_windows() {
   local id
   for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
@@ -119,6 +121,15 @@ click() {
   done
 }
 launcher_ended() { ! kill -0 "$launcher" 2> /dev/null; }
+# The launcher's exit code once it has ended; 124 (and ended) when it had
+# not.
+exit_code() {
+  launcher_ended || { kill "$launcher" 2> /dev/null; wait "$launcher" 2> /dev/null; launcher=; return 124; }
+  wait "$launcher"
+  local code=$?
+  launcher=
+  return $code
+}
 size_of() { xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'; }
 is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q IsViewable; }
 is_hidden() { ! is_viewable "$1"; }
@@ -152,7 +163,7 @@ upgrade_folder() { find "$WINEPREFIX/drive_c/users" -type d -name Upgrade -path 
 folder=$work/road
 mkdir -p "$folder"
 cp "$program" "$folder/"
-echo 5 > "$state/enter-after"
+echo 6 > "$state/enter-after"
 launch "$folder"
 expect "$prefix: the login screen comes into view centred on the work area" \
   wait_for 60 login_screen_at "$x0 $y0"
@@ -168,6 +179,15 @@ expect "$prefix: the finished page sends the active report" \
   wait_for 5 grep -q '^/controller/istat.controller.php?item=0926rhf8t2.*&ext_1=5&' "$work/site.log"
 expect "$prefix: the skin window has the taskbar entry, the login window none" \
   test "$(for id in $(launcher_windows | awk '{print $1}'); do xprop -id "$id" _NET_WM_STATE | grep -c SKIP_TASKBAR; done | sort | tr '\n' ' ')" = "0 1 "
+
+# Dragged by a see-through point of the login window, both move together;
+# that is the place the login screen comes back to.
+xdotool mousemove $((x0 + 150)) $((y0 + 250)) mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((x0 + 150 + step * 10)) $((y0 + 250 + step * 5)); sleep 0.03; done
+xdotool mouseup 1
+x1=$((x0 + 100))
+y1=$((y0 + 50))
+expect "$prefix: dragging the login screen moves both of its windows" wait_for 3 login_screen_at "$x1 $y1"
 
 # The page asks to enter the game.
 game=
@@ -195,7 +215,7 @@ echo "Tarvolen server five, round two" > "$state/title"
 settings
 choose_menu_entry 1
 expect "$prefix: the settings menu's reload fetches the game page again" \
-  wait_for 10 test "$(requests /controller/enter.php)" -eq 2
+  wait_for 10 requested 2 /controller/enter.php
 sleep 1
 screenshot "$shots/title-changed.png"
 convert "$shots/title-changed.png" -crop "300x20+40+3" "$work/title-after.png"
@@ -279,15 +299,15 @@ settings
 choose_menu_entry 1
 expect "$prefix: the page's refresh to the return address closes the game window" \
   wait_for 10 is_hidden "$game"
-expect "$prefix: the login screen comes back at its old place" wait_for 10 login_screen_at "$x0 $y0"
-expect "$prefix: and loads its page again" wait_for 10 test "$(requests /controller/client.php)" -eq 2
-expect "$prefix: which shows in place" wait_for 5 login_page_shown "$x0" "$y0"
+expect "$prefix: the login screen comes back at its old place" wait_for 10 login_screen_at "$x1 $y1"
+expect "$prefix: and loads its page again" wait_for 10 requested 2 /controller/client.php
+expect "$prefix: which shows in place" wait_for 5 login_page_shown "$x1" "$y1"
 cp "$work/now.png" "$shots/login-again.png"
 expect "$prefix: the version file was requested once in the whole run" \
   test "$(requests /Xq/qk/official/app.ini)" -eq 1
 
 # The quit questions of the login screen.
-click $((x0 + 853)) $((y0 + 252))
+click $((x1 + 853)) $((y1 + 252))
 expect "$prefix: the login window's close button asks before quitting" answer_dialog Return
 expect "$prefix: No keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
@@ -296,6 +316,60 @@ xdotool windowactivate --sync "$skin" 2> /dev/null
 xdotool key alt+F4
 expect "$prefix: closing the skin window asks too" answer_dialog alt+y
 expect "$prefix: Yes ends the launcher" wait_for 10 launcher_ended
-wait "$launcher"
-expect "$prefix: ... with exit code 0" test $? -eq 0
-launcher=
+expect "$prefix: ... with exit code 0" exit_code
+
+# The upgrade road. Both launchers are signed by a throwaway publisher of
+# this run whose certificate the prefix trusts, as a player's Windows trusts
+# a real publisher's issuer; the package is accepted only with that
+# publisher's signature. The package records the command line it gets.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen Road Test Publisher" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$work/sign.key" -out "$work/sign.crt" > /dev/null 2>&1
+openssl x509 -in "$work/sign.crt" -outform DER -out "$work/sign.der"
+"$WINE_LOADER" "$tools/trust_root.exe" "$(wine_path "$work/sign.der")"
+authenticode() {
+  rm -f "$2"
+  osslsigncode sign -certs "$work/sign.crt" -key "$work/sign.key" -h sha256 -in "$1" -out "$2" > /dev/null
+}
+printf '[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=2000-3000\r\n' > "$state/app.ini"
+# upgrade_run NAME: a signed launcher in a fresh folder up to the confirmed
+# upgrade notice and the package's request.
+upgrade_run() {
+  folder=$work/$1
+  mkdir -p "$folder"
+  authenticode "$program" "$folder/XqVantelScripted.exe"
+  : > "$work/site.log"
+  launch "$folder"
+  local notice
+  notice=$(wait_visible '升级提醒' 60) || return 1
+  sleep 0.5
+  screenshot "$shots/$1-notice.png"
+  answer_dialog Return '升级提醒' || return 1
+  wait_for 20 grep -q '^/Xq/qk/official/Xqqk.exe' "$work/site.log"
+}
+
+cp "$tools/record_command_line.exe" "$state/package"
+expect "$prefix: a newer version is announced in the message box, and the package fetched" \
+  upgrade_run unsigned
+expect "$prefix: the notice came after the page had completed" after_page
+expect "$prefix: the unsigned package is refused and the login screen comes back" \
+  wait_for 20 login_screen_at "$x0 $y0"
+upgrades=$(upgrade_folder)
+refused() {
+  test ! -e "$upgrades/XqVantelUpgrade.exe" -a ! -e "$upgrades/command_line.txt" &&
+    ! grep -qs lastUpgradeVer "$upgrades/LastUpgrade.ini"
+}
+expect "$prefix: ... deleted, never started, and the upgrade not recorded" refused
+expect "$prefix: ... and the launcher runs on" kill -0 "$launcher"
+"$WINE_LOADER" "$tools/close_window.exe" XqVantel > /dev/null 2>&1
+wait_for 10 launcher_ended
+exit_code
+
+authenticode "$tools/record_command_line.exe" "$state/package"
+expect "$prefix: again announced for the signed package, and fetched" upgrade_run signed
+upgrades=$(upgrade_folder)
+started_silently() { test "$(cat "$upgrades/command_line.txt" 2> /dev/null)" = " /S"; }
+expect "$prefix: the signed package is started with \" /S\"" wait_for 20 started_silently
+expect "$prefix: and the launcher ends" wait_for 20 launcher_ended
+expect "$prefix: ... with exit code 0" exit_code
+expect "$prefix: the upgrade is recorded as tried" \
+  test "$(ini_get "$upgrades/LastUpgrade.ini" version lastUpgradeVer)" = 3.0.0.1
