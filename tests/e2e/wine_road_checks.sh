@@ -11,7 +11,7 @@
 # namespace of its own (root), so the port is its own. Screenshots are kept
 # in build/e2e/wine-road/.
 #
-#   wine_road_checks.sh
+#   wine_road_checks.sh [game|upgrade|error]...   (all three by default)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TARVOLEN_OWN_NETWORK:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null; then
@@ -72,6 +72,14 @@ for _ in $(seq 100); do
 done
 : > "$work/site.log"
 
+# colour_count FILE X Y W H RRGGBB: how many pixels of the box have the
+# colour (as count_colour, counted by ImageMagick itself, fast enough to
+# poll a screen).
+colour_count() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off -fill black +opaque "#$6" \
+    -fill white -opaque "#$6" -format '%[fx:mean*w*h]\n' info: 2> /dev/null |
+    awk '{printf "%.0f\n", $1}'
+}
 # wait_for SECONDS COMMAND...: until the command succeeds.
 wait_for() {
   local tries=$(($1 * 10))
@@ -154,11 +162,12 @@ login_screen_at() {
 # The green login page fills the browser rectangle of a login screen at X Y.
 login_page_shown() {
   screenshot "$work/now.png"
-  [ "$(count_colour "$work/now.png" $(($1 + 166)) $(($2 + 319)) 707 279 00C853)" -gt $((707 * 279 * 9 / 10)) ]
+  [ "$(colour_count "$work/now.png" $(($1 + 166)) $(($2 + 319)) 707 279 00C853)" -gt $((707 * 279 * 9 / 10)) ]
 }
 game_window() { launcher_windows | awk '$2 == 0 && $3 == 0 {print $1}' | head -n1; }
 upgrade_folder() { find "$WINEPREFIX/drive_c/users" -type d -name Upgrade -path '*yt_zvqk*' 2> /dev/null | head -n1; }
 
+check_game() {
 # The login screen and its page; the update check once the page completed.
 folder=$work/road
 mkdir -p "$folder"
@@ -195,7 +204,7 @@ game_shown() {
   game=$(game_window)
   [ -n "$game" ] || return 1
   screenshot "$work/now.png"
-  [ "$(count_colour "$work/now.png" 300 27 $((right - 300)) $((bottom - 27)) D81B60)" -gt $(((right - 300) * (bottom - 27) * 9 / 10)) ]
+  [ "$(colour_count "$work/now.png" 300 27 $((right - 300)) $((bottom - 27)) D81B60)" -gt $(((right - 300) * (bottom - 27) * 9 / 10)) ]
 }
 expect "$prefix: the login page's refresh to the enter address opens the game window" wait_for 30 game_shown
 cp "$work/now.png" "$shots/game.png"
@@ -203,7 +212,7 @@ expect "$prefix: the game page is requested once, by the game window" test "$(re
 expect "$prefix: the game window fills the work area" \
   test "$(window_origin "$game") $(size_of "$game")" = "0 0 ${right}x$bottom"
 expect "$prefix: its title bar is the skin's, the page below it" \
-  test "$(count_colour "$shots/game.png" 0 0 "$right" 27 D81B60)" -eq 0
+  test "$(colour_count "$shots/game.png" 0 0 "$right" 27 D81B60)" -eq 0
 expect "$prefix: the login screen steps aside" test "$(launcher_windows | wc -l)" -eq 1
 expect "$prefix: the game window has a taskbar entry" \
   sh -c "! xprop -id $game _NET_WM_STATE | grep -q SKIP_TASKBAR"
@@ -317,7 +326,9 @@ xdotool key alt+F4
 expect "$prefix: closing the skin window asks too" answer_dialog alt+y
 expect "$prefix: Yes ends the launcher" wait_for 10 launcher_ended
 expect "$prefix: ... with exit code 0" exit_code
+}
 
+check_upgrade() {
 # The upgrade road. Both launchers are signed by a throwaway publisher of
 # this run whose certificate the prefix trusts, as a player's Windows trusts
 # a real publisher's issuer; the package is accepted only with that
@@ -373,3 +384,45 @@ expect "$prefix: and the launcher ends" wait_for 20 launcher_ended
 expect "$prefix: ... with exit code 0" exit_code
 expect "$prefix: the upgrade is recorded as tried" \
   test "$(ini_get "$upgrades/LastUpgrade.ini" version lastUpgradeVer)" = 3.0.0.1
+}
+
+check_error() {
+# A login page answered with an error status: the error layout with its
+# retry text; the retry loads the page once the site answers again.
+echo 503 > "$state/login-status"
+folder=$work/error
+mkdir -p "$folder"
+cp "$program" "$folder/"
+: > "$work/site.log"
+launch "$folder"
+error_layout() {
+  login_screen_at "$x0 $y0" || return 1
+  screenshot "$work/now.png"
+  [ "$(colour_count "$work/now.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50 ]
+}
+expect "$prefix: a login page answered with 503 shows the error layout's retry text" \
+  wait_for 60 error_layout
+cp "$work/now.png" "$shots/error.png"
+expect "$prefix: ... records the address as ErrorUrl" \
+  grep -q '/controller/client.php?game_id=313' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
+expect "$prefix: ... and shows no page" test "$(colour_count "$shots/error.png" 0 0 1920 1080 00C853)" -eq 0
+rm -f "$state/login-status"
+read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)
+click "${tx:-0}" "${ty:-0}"
+expect "$prefix: the retry loads the page" wait_for 10 login_page_shown "$x0" "$y0"
+cp "$work/now.png" "$shots/retried.png"
+"$WINE_LOADER" "$tools/close_window.exe" XqVantel > /dev/null 2>&1
+wait_for 10 launcher_ended
+exit_code
+}
+
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(game upgrade error)
+for part in "${parts[@]}"; do
+  case $part in
+    game) check_game ;;
+    upgrade) check_upgrade ;;
+    error) check_error ;;
+    *) fail "$prefix: known part $part" ;;
+  esac
+done

@@ -10,6 +10,7 @@ at each request:
     return-after  SECONDS: the next game page asks to return to the login
                   (served once, then removed)
     title         the game page's title (default "S5")
+    login-status  the HTTP status of the login page while the file stands
     app.ini       the version file (default: version 3.0.0.0, no upgrade)
     package       the package
 
@@ -68,8 +69,12 @@ class Site(http.server.BaseHTTPRequestHandler):
             log.write(self.path + "\n")
         path = self.path.split("?", 1)[0]
         kind = "text/html; charset=utf-8"
+        status = 200
         if path == "/controller/client.php":
+            status = int(read("login-status", b"200").strip() or 200)
             body = page("Login", "00C853", refresh(take("enter-after"), ENTER))
+            if status != 200:
+                body = page("Unavailable", "FFFFFF")
         elif path == "/controller/enter.php":
             title = read("title", b"S5").decode("utf-8").strip()
             body = page(title, "D81B60", refresh(take("return-after"), RETURN))
@@ -86,7 +91,7 @@ class Site(http.server.BaseHTTPRequestHandler):
             body, kind = b"1", "text/plain"
         else:
             body = page("Other", "FFFFFF")
-        self.send_response(200)
+        self.send_response(status)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()

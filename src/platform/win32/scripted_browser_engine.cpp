@@ -299,6 +299,11 @@ LRESULT CScriptedBrowserEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_PAINT:
             Paint();
             return 0;
+        case WM_SIZE:
+            // A browser lays its page out again for a new size and paints
+            // it, even when the move that resized it painted nothing.
+            InvalidateRect(window, nullptr, FALSE);
+            break;
         case WM_TIMER:
             if (wParam == kRefreshTimer) {
                 KillTimer(window, kRefreshTimer);
