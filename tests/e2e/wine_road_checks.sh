@@ -4,14 +4,15 @@
 # virtual display with openbox and an XEmbed tray, against a site of its own
 # (tests/e2e/wine_road_site.py on 127.0.0.1:18080, where a plain build
 # points) whose pages navigate by meta refresh and show their body colour:
-# the login screen with its page, the update check, an unsigned package
+# the scripted engine's own test program, the login screen with its page,
+# the update check, an unsigned package
 # refused, a signed one started with " /S", the game window with its title
 # bar, title, restore and fill, drag, settings menu and tray, the page's way
 # back to the login screen, and the close questions. Runs in a network
 # namespace of its own (root), so the port is its own. Screenshots are kept
 # in build/e2e/wine-road/.
 #
-#   wine_road_checks.sh [game|upgrade|error]...   (all three by default)
+#   wine_road_checks.sh [engine|game|upgrade|error]...   (all by default)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TARVOLEN_OWN_NETWORK:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null; then
@@ -166,6 +167,18 @@ login_page_shown() {
 }
 game_window() { launcher_windows | awk '$2 == 0 && $3 == 0 {print $1}' | head -n1; }
 upgrade_folder() { find "$WINEPREFIX/drive_c/users" -type d -name Upgrade -path '*yt_zvqk*' 2> /dev/null | head -n1; }
+
+# The scripted engine on its own, each case of its test program counted.
+check_engine() {
+  local tests=$top/build/windows/tarvolen_scripted_browser_tests.exe
+  local output=$top/build/windows/tarvolen_scripted_browser_tests-output.txt
+  timeout 120 "$WINE_LOADER" "$tests" --site=http://127.0.0.1:18080 \
+    --log="$(wine_path "$work/site.log")" 2>&1 | tr -d '\r' > "$output"
+  local code=${PIPESTATUS[0]}
+  sed -nE 's/^\[       OK \] ([^ ]+) \([0-9]+ ms\)$/PASS windows scripted engine: \1/p; s/^\[  FAILED  \] ([^ ]+) \([0-9]+ ms\)$/FAIL windows scripted engine: \1/p' \
+    "$output" | tee -a "$TARVOLEN_RESULTS"
+  expect "$prefix: the scripted engine's test program ran to its end" test "$code" -eq 0
+}
 
 check_game() {
 # The login screen and its page; the update check once the page completed.
@@ -417,9 +430,10 @@ exit_code
 }
 
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(game upgrade error)
+[ ${#parts[@]} -gt 0 ] || parts=(engine game upgrade error)
 for part in "${parts[@]}"; do
   case $part in
+    engine) check_engine ;;
     game) check_game ;;
     upgrade) check_upgrade ;;
     error) check_error ;;

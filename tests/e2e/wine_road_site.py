@@ -87,6 +87,13 @@ class Site(http.server.BaseHTTPRequestHandler):
                 self.send_error(404)
                 return
             kind = "application/octet-stream"
+        elif path == "/pages/refresh":
+            body = page("Refresh", "1030F0", refresh("0.2", "after?from=refresh"))
+        elif path == "/pages/after":
+            body = page("After", "FFD600")
+        elif path == "/Xq/qk/official/no-such-package.exe":
+            self.send_error(404)
+            return
         elif path == "/controller/istat.controller.php":
             body, kind = b"1", "text/plain"
         else:
