@@ -186,6 +186,7 @@ folder=$work/road
 mkdir -p "$folder"
 cp "$program" "$folder/"
 echo 6 > "$state/enter-after"
+: > "$work/site.log"
 launch "$folder"
 expect "$prefix: the login screen comes into view centred on the work area" \
   wait_for 60 login_screen_at "$x0 $y0"
