@@ -167,12 +167,11 @@ TEST_F(ScriptedBrowserEngineTest, AnErrorStatusIsRaisedAsANavigationErrorWithTha
 }
 
 TEST_F(ScriptedBrowserEngineTest, AServerThatCannotBeReachedGivesTheWinInetError) {
-    // Nothing listens on port 1 of the loopback.
+    // Nothing listens on port 1 of the loopback: the connection is refused.
     ASSERT_TRUE(Open(L"http://127.0.0.1:1/"));
     ASSERT_TRUE(WaitFor("error"));
     ASSERT_EQ(events.Kinds(), (std::vector<std::string>{"before", "error"}));
-    EXPECT_GE(events.events[1].status, INTERNET_ERROR_BASE);
-    EXPECT_LE(events.events[1].status, INTERNET_ERROR_BASE + 199);
+    EXPECT_EQ(events.events[1].status, ERROR_INTERNET_CANNOT_CONNECT);
 }
 
 TEST_F(ScriptedBrowserEngineTest, ACancelledNavigationIsNeverFetched) {
