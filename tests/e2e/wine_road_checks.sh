@@ -4,18 +4,19 @@
 # virtual display with openbox and an XEmbed tray, against a site of its own
 # (tests/e2e/wine_road_site.py on 127.0.0.1:18080, where a plain build
 # points) whose pages navigate by meta refresh and show their body colour:
-# the scripted engine's own test program, the login screen with its page,
-# the update check, an unsigned package
-# refused, a signed one started with " /S", the game window with its title
-# bar, title, restore and fill, drag, settings menu and tray, the page's way
-# back to the login screen, and the close questions. Runs in a network
-# namespace of its own (root), so the port is its own. Screenshots are kept
-# in build/e2e/wine-road/.
+# the scripted engine's own test program; the login screen with its page;
+# the update check; an unsigned package refused and a signed one started
+# with " /S"; the game window with its title bar, title, restore and fill,
+# drag, settings menu and tray; the page's way back to the login screen; the
+# close questions; an error status and its retry. Run as root, it takes a
+# network namespace of its own, so the port is its own. Screenshots are
+# kept in build/e2e/wine-road/.
 #
 #   wine_road_checks.sh [engine|game|upgrade|error]...   (all by default)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-if [ -z "${TARVOLEN_OWN_NETWORK:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null; then
+if [ -z "${TARVOLEN_OWN_NETWORK:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null &&
+  command -v ip > /dev/null; then
   exec unshare -n env TARVOLEN_OWN_NETWORK=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
 fi
 . "$top/tests/lib/checks.sh"
@@ -71,6 +72,10 @@ for _ in $(seq 100); do
   curl -s -o /dev/null "http://127.0.0.1:18080/ping" && break
   sleep 0.05
 done
+if ! kill -0 "$site" 2> /dev/null || ! grep -q '^/ping' "$work/site.log"; then
+  fail "$prefix: the road's site listens on 127.0.0.1:18080"
+  exit 0
+fi
 : > "$work/site.log"
 
 # colour_count FILE X Y W H RRGGBB: how many pixels of the box have the
