@@ -190,7 +190,8 @@ check_game() {
 folder=$work/road
 mkdir -p "$folder"
 cp "$program" "$folder/"
-echo 6 > "$state/enter-after"
+# Long enough for the checks of the login screen before it.
+echo 8 > "$state/enter-after"
 : > "$work/site.log"
 launch "$folder"
 expect "$prefix: the login screen comes into view centred on the work area" \
