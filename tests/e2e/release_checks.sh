@@ -145,6 +145,13 @@ check_windows() {
   expect "$prefix: the silent installer exits 0" test $? -eq 0
   wineserver_wait
   expect "$prefix: the launcher is installed in the user's programs folder" test -f "$install/XqVantel.exe"
+  # The scripted test build stays out of the package.
+  shipped_program_only() {
+    test ! -e "$install/XqVantelScripted.exe" &&
+      ! strings -el "$install/XqVantel.exe" | grep -qx ScriptedBrowser
+  }
+  expect "$prefix: the installed launcher is the shipped program, not the scripted test build" \
+    shipped_program_only
   both_signed() {
     signed_by_test_certificate "$install/XqVantel.exe" &&
       signed_by_test_certificate "$install/Uninstall.exe"

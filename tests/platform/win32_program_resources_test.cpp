@@ -77,6 +77,7 @@ TEST_P(ProgramResources, ManifestRunsAsInvokerOnWindows7To11WithCommonControls6N
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources, ::testing::Values(L"XqVantel.exe"));
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources,
+                         ::testing::Values(L"XqVantel.exe", L"XqVantelScripted.exe"));
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/win32/diagnostic_log.h"
 #include "platform/win32/gdi_graphics.h"
 #include "platform/win32/gdiplus_image_codec.h"
-#include "platform/win32/web_browser_factory.h"
+#include "platform/win32/process_browser_factory.h"
 #include "platform/win32/win32_logon_start.h"
 #include "platform/win32/win32_machine_parts.h"
 #include "platform/win32/win32_notification_area.h"
@@ -66,7 +66,8 @@ struct WindowsPlatformParts {
     win32platform::CWinInetHttpClient& http = Transfer().http;
     win32platform::CGdiplusImageCodec images;
     win32platform::CGdiGraphics graphics;
-    win32platform::CWebBrowserFactory browsers{shell};
+    platform::IBrowserFactory& browsers =
+        win32platform::ProcessBrowserFactory(windows, http, shell);
     win32platform::CWin32NotificationArea tray;
     win32platform::CWin32LogonStart logonStart;
     win32platform::CWinInetUrlCache urlCache;

@@ -166,10 +166,13 @@ bool SendUntil(CInternetHandle& request, const std::vector<std::uint8_t>& body,
     if (!call->doneSignal.wait_until(guard, deadline, [&call] { return call->done; })) {
         guard.unlock();
         request.Reset();
+        SetLastError(ERROR_INTERNET_TIMEOUT);
         return false;
     }
     if (!call->sent) {
         why = L"HttpSendRequestW: " + SystemErrorText(call->error);
+        // The caller's thread learns the error as if it had made the call.
+        SetLastError(call->error);
     }
     return call->sent;
 }
@@ -272,8 +275,11 @@ public:
 private:
     // Why this request failed, with the address it went to (credentials
     // are never part of it).
+    // The thread's last error stays the failed step's.
     void Report(const std::wstring& why) const {
+        const DWORD error = GetLastError();
         Diagnose(L"HTTP " + m_verb + L" " + m_address, why);
+        SetLastError(error);
     }
 
     static bool AddHeaderTo(HINTERNET request, const std::wstring& line) {

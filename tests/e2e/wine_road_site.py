@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The game site of the Windows road checks, for the scripted engine of the
+test build: pages in plain body colours (bgcolor) that navigate by meta
+refresh, the version file and the package, the statistics endpoint, and a
+request log. The checks steer it through files in its state folder, read
+at each request:
+
+    enter-after   SECONDS: the next login page asks to enter the game after
+                  that delay (served once, then removed)
+    return-after  SECONDS: the next game page asks to return to the login
+                  (served once, then removed)
+    title         the game page's title (default "S5")
+    login-status  the HTTP status of the login page while the file stands
+    app.ini       the version file (default: version 3.0.0.0, no upgrade)
+    package       the package
+
+    wine_road_site.py PORT LOG STATE-FOLDER
+"""
+import http.server
+import os
+import sys
+
+port = int(sys.argv[1])
+log_path = sys.argv[2]
+state = sys.argv[3]
+
+ORIGIN = "http://127.0.0.1:%d" % port
+ENTER = ORIGIN + "/controller/enter.php?wd_entergame=1&amp;wd_server=5&amp;wd_username=zed"
+RETURN = "/controller/back.php?wd_returnlogin=1"
+
+
+def take(name):
+    """The text of a one-shot state file, which goes once read."""
+    path = os.path.join(state, name)
+    try:
+        with open(path) as f:
+            text = f.read().strip()
+        os.remove(path)
+        return text
+    except OSError:
+        return None
+
+
+def read(name, default):
+    try:
+        with open(os.path.join(state, name), "rb") as f:
+            return f.read()
+    except OSError:
+        return default
+
+
+def refresh(seconds, url):
+    if seconds is None:
+        return ""
+    return '<meta http-equiv="refresh" content="%s;url=%s">' % (seconds, url)
+
+
+def page(title, colour, head=""):
+    return ('<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s</title>%s</head>'
+            '<body bgcolor="#%s"></body></html>' % (title, head, colour)).encode()
+
+
+class Site(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        with open(log_path, "a") as log:
+            log.write(self.path + "\n")
+        path = self.path.split("?", 1)[0]
+        kind = "text/html; charset=utf-8"
+        status = 200
+        if path == "/controller/client.php":
+            status = int(read("login-status", b"200").strip() or 200)
+            body = page("Login", "00C853", refresh(take("enter-after"), ENTER))
+            if status != 200:
+                body = page("Unavailable", "FFFFFF")
+        elif path == "/controller/enter.php":
+            title = read("title", b"S5").decode("utf-8").strip()
+            body = page(title, "D81B60", refresh(take("return-after"), RETURN))
+        elif path == "/Xq/qk/official/app.ini":
+            body = read("app.ini", b"[version]\r\ncurrentversion=3.0.0.0\r\n")
+            kind = "text/plain"
+        elif path == "/Xq/qk/official/Xqqk.exe":
+            body = read("package", None)
+            if body is None:
+                self.send_error(404)
+                return
+            kind = "application/octet-stream"
+        elif path == "/pages/refresh":
+            body = page("Refresh", "1030F0", refresh("0.2", "after?from=refresh"))
+        elif path == "/pages/after":
+            body = page("After", "FFD600")
+        elif path == "/Xq/qk/official/no-such-package.exe":
+            self.send_error(404)
+            return
+        elif path == "/controller/istat.controller.php":
+            body, kind = b"1", "text/plain"
+        else:
+            body = page("Other", "FFFFFF")
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+http.server.ThreadingHTTPServer.allow_reuse_address = True
+http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
