@@ -53,6 +53,7 @@ public:
         events.push_back({"title", 0, title, 0});
     }
     void OnGetExternal(void**) override { events.push_back({"external", 0, L"", 0}); }
+    void OnProcessTerminated() override { events.push_back({"terminated", 0, L"", 0}); }
 
     std::vector<std::string> Kinds() const {
         std::vector<std::string> kinds;
@@ -228,6 +229,16 @@ TEST_F(ScriptedBrowserEngineTest, AnEngineDestroyedWhileItsPageLoadsRaisesNothin
     engine.reset();
     PumpUntil([] { return false; }, 1000);
     EXPECT_EQ(events.Kinds(), (std::vector<std::string>{"before"}));
+}
+
+TEST_F(ScriptedBrowserEngineTest, AStoppedLoadRaisesNothingMoreAndTheNextNavigationLoads) {
+    ASSERT_TRUE(Open(g_site + L"/controller/client.php?probe=stopped"));
+    ASSERT_TRUE(PumpUntil([&] { return events.Count("before") == 1; }));
+    engine->Stop();
+    PumpUntil([] { return false; }, 1000);
+    EXPECT_EQ(events.Kinds(), (std::vector<std::string>{"before"}));
+    ASSERT_TRUE(engine->Navigate(g_site + L"/controller/client.php?probe=after-stop"));
+    EXPECT_TRUE(PumpUntil([&] { return events.Count("document") == 1; }));
 }
 
 }  // namespace

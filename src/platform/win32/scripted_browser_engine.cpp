@@ -166,6 +166,15 @@ void CScriptedBrowserEngine::Refresh() {
     Fetch(++m_generation, m_address);
 }
 
+void CScriptedBrowserEngine::Stop() {
+    // The answer of the load in progress, and a pending refresh, are
+    // dropped; nothing is reported.
+    ++m_generation;
+    if (m_window != nullptr) {
+        KillTimer(m_window, kRefreshTimer);
+    }
+}
+
 void CScriptedBrowserEngine::FocusPage() {
     if (m_window != nullptr) {
         SetFocus(m_window);

@@ -33,6 +33,7 @@ public:
     bool Navigate(const std::wstring& url) override;
     void SetSilent() override {}
     void Refresh() override;
+    void Stop() override;
     void FocusPage() override;
     void InstallDocumentHandler() override {}
     void HideScrollBars(platform::FrameId) override {}
