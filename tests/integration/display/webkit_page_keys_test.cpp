@@ -279,6 +279,14 @@ TEST_F(WebKitPageKeysTest, TheFocusedPageTypesIntoItsAutofocusField) {
     // The fixture gave the page the focus (FocusPage) before it loaded, as
     // the login window does; without it the keys reach no field.
     Load("/autofocus.html");
+    // The window manager gives the window the focus in its own time; the
+    // keys are typed once the page has it and its field is the active one.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Evaluate("String(document.hasFocus() && "
+                            "document.activeElement.id == 'name')") == "true";
+        },
+        10000));
     for (const guint key : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) {
         PressKey(key, 0);
     }
