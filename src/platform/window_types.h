@@ -27,6 +27,11 @@ struct WindowRect {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+
+    bool operator==(const WindowRect& other) const {
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom;
+    }
 };
 
 // One monitor as GetMonitorInfoW describes it: its rectangle and its work

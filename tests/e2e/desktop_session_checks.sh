@@ -119,6 +119,19 @@ geometry_of() {
     /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x "," y " " w "x" h}'
 }
 
+# settled_geometry WINDOW EXPECTED: the window's geometry once it is the
+# expected one, or after 10 s what it is then (the window manager answers in
+# its own time).
+settled_geometry() {
+  local now
+  for _ in $(seq 100); do
+    now=$(geometry_of "$1")
+    [ "$now" = "$2" ] && break
+    sleep 0.1
+  done
+  echo "$now"
+}
+
 start_site
 
 check_without_x11() {
@@ -221,9 +234,9 @@ check_two_monitors() {
     test "$(geometry_of "$game")" = "$px,$py 1600x900"
   # Restored with the title bar's button (54 pixels from the right edge).
   xdotool mousemove $((px + 1600 - 40)) $((py + 13)) click 1
-  sleep 1
+  local restored="$((px + 175)),$((py + 100)) 1250x700"
   expect "$prefix: restored, it is centred on that monitor" \
-    test "$(geometry_of "$game")" = "$((px + 175)),$((py + 100)) 1250x700"
+    test "$(settled_geometry "$game" "$restored")" = "$restored"
   # Dragged by its title bar onto the other monitor, and filling again.
   local ox oy
   read -r ox oy < <(xrandr --listmonitors | awk 'NR > 1 && $2 !~ /\*/ {split($3, g, "+"); print g[2], g[3]}')
@@ -238,10 +251,11 @@ check_two_monitors() {
   local moved
   moved=$(geometry_of "$game")
   xdotool mousemove $((${moved%%,*} + 1250 - 40)) $((oy + 300 - 12 + 13)) click 1
-  sleep 1
+  local filled
+  filled=$(settled_geometry "$game" "$ox,$oy 1920x1080")
   import -window "$game" "$shots/monitors-game-other.png" 2>/dev/null
   expect "$prefix: dragged onto the other monitor ($moved), it fills that one" \
-    test "$(geometry_of "$game")" = "$ox,$oy 1920x1080"
+    test "$filled" = "$ox,$oy 1920x1080"
   quit_launcher
   stop_session
 }

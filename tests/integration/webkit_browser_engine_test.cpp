@@ -21,6 +21,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
+#include "integration/test_display.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
 #include "platform/gtk/webkit_browser_factory.h"
@@ -263,7 +264,7 @@ std::wstring Wide(const std::string& text) {
 class WebKitBrowserEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
         host = std::make_unique<TestChildHost>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(

@@ -18,6 +18,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
+#include "integration/test_display.h"
 #include "platform/gtk/linux_shell.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
@@ -242,7 +243,7 @@ class WebKitOutsideTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kHandlersReady);
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
         host = std::make_unique<Host>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(

@@ -12,6 +12,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
+#include "integration/test_display.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_session.h"
 #include "platform/gtk/webkit_url_cache.h"
@@ -86,7 +87,7 @@ int FilesUnder(const std::string& folder) {
 
 class WebKitUrlCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
+    void SetUp() override { ASSERT_TRUE(OpenTestDisplay()) << "no display"; }
 
     TempFolder data;
     gtkplatform::CWebKitSession session{

@@ -11,12 +11,18 @@ start_xvfb() {
   # Not a job of the script: a cleanup's plain "wait" for its own helpers
   # must not wait for the display, which stop_xvfb ends.
   disown "$TARVOLEN_XVFB_PID"
-  for _ in $(seq 100); do
+  # A loaded machine may take seconds to bring the server up; the display
+  # counts once it answers a client.
+  for _ in $(seq 600); do
     [ -s "$fdfile" ] && break
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
+  for _ in $(seq 200); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+  done
   # A script with an exit trap of its own stops the display there.
   [ -n "$(trap -p EXIT)" ] || trap stop_xvfb EXIT
   if [ "${1:-}" = openbox ]; then

@@ -30,28 +30,23 @@ bool CGtkWindowSystem::SetFullScreen(WindowHandle window, bool fullScreen) {
         }
         if (!another) {
             m_workAreaOutsideFullScreen = GetWorkArea();
+            m_monitorOutsideFullScreen = GetMonitorArea(window);
         }
         native->fullScreen = true;
     }
     // The window's own idea of its place follows at once, so the client
-    // area has the screen's size before the window manager answers.
-    GdkRectangle screen{0, 0, native->width, native->height};
-    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
-    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
-    if (monitor == nullptr && display != nullptr && gdk_display_get_n_monitors(display) > 0) {
-        monitor = gdk_display_get_monitor(display, 0);
-    }
-    if (monitor != nullptr) {
-        gdk_monitor_get_geometry(monitor, &screen);
-    }
+    // area has the monitor's size before the window manager answers.
+    const WindowRect& whole = m_monitorOutsideFullScreen.monitor;
+    const GdkRectangle screen{whole.left, whole.top, whole.right - whole.left,
+                              whole.bottom - whole.top};
     // Only the window's own record: a move or resize asked of the window
     // manager now would become the place it returns the window to when
     // full screen ends.
     const bool moved = native->x != screen.x || native->y != screen.y;
     native->x = screen.x, native->y = screen.y;
     native->width = screen.width, native->height = screen.height;
-    cairo_rectangle_int_t whole{0, 0, screen.width, screen.height};
-    cairo_region_union_rectangle(native->invalid.Get(), &whole);
+    cairo_rectangle_int_t area{0, 0, screen.width, screen.height};
+    cairo_region_union_rectangle(native->invalid.Get(), &area);
     SetVisible(*native, true, true);
     if (gtkWindow != nullptr) {
         gtk_window_fullscreen(gtkWindow);

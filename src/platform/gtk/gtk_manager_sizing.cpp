@@ -21,6 +21,30 @@ struct PendingPlacement {
     int x = 0, y = 0, width = 1, height = 1;
 };
 
+void Place(GtkWindow* window, const PendingPlacement& placement) {
+    gtk_window_resize(window, placement.width, placement.height);
+    gtk_window_move(window, placement.x, placement.y);
+}
+
+// GNOME's window manager may put the window back at the place it kept a
+// moment after it has reported the states gone, over the placement asked
+// for then: the placement is asked for again shortly after.
+struct LatePlacement {
+    GtkWidget* widget;
+    PendingPlacement placement;
+};
+
+gboolean PlaceAgain(gpointer data) {
+    auto* late = static_cast<LatePlacement*>(data);
+    if (late->widget != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(late->widget),
+                                     reinterpret_cast<gpointer*>(&late->widget));
+        Place(GTK_WINDOW(late->widget), late->placement);
+    }
+    delete late;
+    return G_SOURCE_REMOVE;
+}
+
 gboolean OnManagerSizingLeft(GtkWidget* widget, GdkEventWindowState* event, gpointer data) {
     if ((event->new_window_state & kManagerSizing) != 0) {
         return FALSE;
@@ -28,9 +52,12 @@ gboolean OnManagerSizingLeft(GtkWidget* widget, GdkEventWindowState* event, gpoi
     const PendingPlacement placement = *static_cast<PendingPlacement*>(data);
     g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&OnManagerSizingLeft),
                                          data);
-    GtkWindow* window = GTK_WINDOW(widget);
-    gtk_window_resize(window, placement.width, placement.height);
-    gtk_window_move(window, placement.x, placement.y);
+    Place(GTK_WINDOW(widget), placement);
+    for (const guint delay : {150u, 500u}) {
+        auto* late = new LatePlacement{widget, placement};
+        g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&late->widget));
+        g_timeout_add(delay, &PlaceAgain, late);
+    }
     return FALSE;
 }
 

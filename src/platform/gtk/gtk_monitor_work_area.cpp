@@ -91,7 +91,15 @@ MonitorArea CGtkWindowSystem::GetMonitorArea(WindowHandle window) {
     GdkRectangle work;
     gdk_monitor_get_geometry(monitor, &geometry);
     gdk_monitor_get_workarea(monitor, &work);
-    return MonitorArea{ToWindowRect(geometry), ToWindowRect(work)};
+    const MonitorArea area{ToWindowRect(geometry), ToWindowRect(work)};
+    // While a window covers this monitor, its work area is the one from
+    // before (GDK counts the whole monitor then).
+    for (const auto& entry : m_windows) {
+        if (entry.second->fullScreen && area.monitor == m_monitorOutsideFullScreen.monitor) {
+            return m_monitorOutsideFullScreen;
+        }
+    }
+    return area;
 }
 
 }  // namespace gtkplatform

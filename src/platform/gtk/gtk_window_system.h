@@ -261,6 +261,9 @@ private:
     // The work area from before a window went full screen: GDK reports the
     // whole monitor while one of ours is full screen.
     WindowRect m_workAreaOutsideFullScreen{};
+    // The monitor a full-screen window covers, with its work area from
+    // before: GDK reports the whole monitor as its work area meanwhile.
+    MonitorArea m_monitorOutsideFullScreen{};
     WindowHandle m_pointerWindow = nullptr;
     WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
     MoveDrag m_drag;

@@ -15,6 +15,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
+#include "integration/test_display.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
 #include "platform/gtk/webkit_browser_factory.h"
@@ -154,7 +155,7 @@ std::vector<GtkWidget*> PrintDialogs() {
 class WebKitPageKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
         host = std::make_unique<OneWindowHost>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
