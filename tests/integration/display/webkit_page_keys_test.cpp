@@ -284,8 +284,9 @@ TEST_F(WebKitPageKeysTest, TheFocusedPageTypesIntoItsAutofocusField) {
     // keys are typed once the page has it and its field is the active one.
     ASSERT_TRUE(WaitFor(
         [&] {
-            return Evaluate("String(document.hasFocus() && "
-                            "document.activeElement.id == 'name')") == "true";
+            return Evaluate(
+                       "String(document.hasFocus() && "
+                       "document.activeElement.id == 'name')") == "true";
         },
         10000));
     for (const guint key : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) {
