@@ -18,7 +18,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
-#include "integration/test_display.h"
+#include "integration/webkit_test_support.h"
 #include "platform/gtk/linux_shell.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
@@ -74,29 +74,6 @@ struct Events : platform::IBrowserEvents {
     std::vector<std::string> documents;
     std::vector<std::string> errors;
 };
-
-bool WaitFor(const std::function<bool()>& done, guint milliseconds = 20000) {
-    bool expired = false;
-    const guint timer = g_timeout_add(
-        milliseconds,
-        [](gpointer flag) {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    while (!done() && !expired) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    if (!expired) {
-        g_source_remove(timer);
-    }
-    return done();
-}
-
-// Lets the main loop run for a while, for what must not happen.
-void Idle(guint milliseconds) {
-    WaitFor([] { return false; }, milliseconds);
-}
 
 std::string Encoded(const std::string& text) {
     std::string out;
@@ -337,7 +314,7 @@ TEST_F(WebKitOutsideTest, ClickedNewWindowsReachTheDefaultBrowserAndTheViewStays
 
 TEST_F(WebKitOutsideTest, WindowOpenWithoutAClickOpensNothing) {
     Load("/popup.html");
-    Idle(500);
+    Pump(500);
     // A clicked one afterwards shows that the handlers were reachable.
     Load("/main.html");
     Click("open");
@@ -351,7 +328,7 @@ TEST_F(WebKitOutsideTest, MailAndForeignSchemeLinksAreHandedOnOrDroppedButNeverE
     Click("mail");
     Click("foo");
     ASSERT_TRUE(WaitFor([&] { return Logged("mail mailto:service@example.com"); }));
-    Idle(300);
+    Pump(300);
     EXPECT_FALSE(Logged("browser foo://bar"));
     EXPECT_FALSE(Logged("mail foo://bar"));
     // The subscribers saw them before they were handed on, as any link.
@@ -441,7 +418,7 @@ TEST_F(WebKitOutsideTest, DownloadsThePageStartsWithoutAClickAreRefused) {
         return std::find(events.before.begin(), events.before.end(), site.Url("/readme")) !=
                events.before.end();
     }));
-    Idle(1000);
+    Pump(1000);
     ASSERT_TRUE(DownloadsEnded());
     EXPECT_TRUE(chooser.questions.empty());
     EXPECT_TRUE(Files().empty());

@@ -12,22 +12,12 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
-#include "integration/test_display.h"
+#include "integration/webkit_test_support.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_session.h"
 #include "platform/gtk/webkit_url_cache.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000) {
-    const gint64 end = g_get_monotonic_time() + milliseconds * G_GINT64_CONSTANT(1000);
-    while (!done() && g_get_monotonic_time() < end) {
-        if (!g_main_context_iteration(nullptr, FALSE)) {
-            g_usleep(2000);
-        }
-    }
-    return done();
-}
 
 // A page the server lets clients keep for an hour, answered whole as raw
 // bytes (the route's text is percent-decoded).

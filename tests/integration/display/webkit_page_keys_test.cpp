@@ -15,7 +15,7 @@
 
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
-#include "integration/test_display.h"
+#include "integration/webkit_test_support.h"
 #include "platform/gtk/utf8.h"
 #include "platform/gtk/webkit_browser_engine.h"
 #include "platform/gtk/webkit_browser_factory.h"
@@ -76,28 +76,6 @@ public:
     std::vector<bool> fullScreen;
     bool takeFullScreen = false;
 };
-
-bool WaitFor(const std::function<bool()>& done, guint milliseconds = 20000) {
-    bool expired = false;
-    const guint timer = g_timeout_add(
-        milliseconds,
-        [](gpointer flag) {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    while (!done() && !expired) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-    if (!expired) {
-        g_source_remove(timer);
-    }
-    return done();
-}
-
-void Pump(guint milliseconds) {
-    WaitFor([] { return false; }, milliseconds);
-}
 
 std::string RouteBody(const std::string& html) {
     std::string out;
@@ -218,29 +196,7 @@ protected:
         }
     }
 
-    std::string Evaluate(const std::string& script) {
-        struct Result {
-            bool done = false;
-            std::string text;
-        } result;
-        webkit_web_view_evaluate_javascript(
-            View(), script.c_str(), -1, nullptr, nullptr, nullptr,
-            [](GObject* view, GAsyncResult* async, gpointer user) {
-                auto* out = static_cast<Result*>(user);
-                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
-                                                                             async, nullptr);
-                if (value != nullptr) {
-                    char* text = jsc_value_to_string(value);
-                    out->text = text;
-                    g_free(text);
-                    g_object_unref(value);
-                }
-                out->done = true;
-            },
-            &result);
-        EXPECT_TRUE(WaitFor([&] { return result.done; }));
-        return result.text;
-    }
+    std::string Evaluate(const std::string& script) { return EvaluateInPage(View(), script); }
 
     DevSiteProcess site{Routes()};
     TempFolder data;
