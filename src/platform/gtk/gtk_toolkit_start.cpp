@@ -12,6 +12,17 @@
 namespace gtkplatform {
 
 bool CGtkWindowSystem::EnsureToolkit() {
+    if (!StartToolkit()) {
+        return false;
+    }
+    if (!m_lateWidgetsMade) {
+        m_lateWidgetsMade = true;
+        CreateLateWidgets();
+    }
+    return true;
+}
+
+bool CGtkWindowSystem::StartToolkit() {
     if (m_toolkitReady || !m_toolkitWanted || m_toolkitTried) {
         return m_toolkitReady;
     }
@@ -41,7 +52,6 @@ bool CGtkWindowSystem::EnsureToolkit() {
         g_list_free(icons);
     }
     WatchCompositing();
-    CreateLateWidgets();
     return true;
 }
 
