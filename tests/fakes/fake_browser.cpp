@@ -16,9 +16,6 @@ WindowHandle FakeBrowserEngine::Create(const std::wstring& initialUrl, const Win
 
 bool FakeBrowserEngine::Navigate(const std::wstring& url) {
     navigations.push_back(url);
-    if (onNavigate) {
-        onNavigate(url);
-    }
     return navigateSucceeds;
 }
 
@@ -79,7 +76,6 @@ bool FakeBrowserEngine::FullScreen(bool enter) {
 
 std::unique_ptr<platform::IBrowserEngine> FakeBrowserFactory::NewEngine() {
     auto engine = std::make_unique<FakeBrowserEngine>();
-    engine->onNavigate = onNavigate;
     engines.push_back(engine.get());
     return engine;
 }

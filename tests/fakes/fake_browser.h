@@ -2,7 +2,6 @@
 // A scripted browser engine: tests raise the raw engine events by hand and
 // read back the commands the view gave it.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +50,6 @@ public:
     std::vector<std::wstring> navigations;
     std::vector<MessageId> forwarded;
     std::vector<std::wstring> log;
-    // Called with every address Navigate is given, as it is given.
-    std::function<void(const std::wstring&)> onNavigate;
 
 private:
     platform::IBrowserEvents* m_events = nullptr;
@@ -64,6 +61,4 @@ public:
     std::unique_ptr<platform::IBrowserEngine> NewEngine() override;
     // Every engine made, in order; owned by the views.
     std::vector<FakeBrowserEngine*> engines;
-    // Given to every engine made from here on.
-    std::function<void(const std::wstring&)> onNavigate;
 };

@@ -72,26 +72,6 @@ TEST_F(LoginScreenTest, BothWindowsWaitOffscreenWhileTheLoginPageLoads) {
     EXPECT_FALSE(module->updateCheckStarted);
 }
 
-// The page's request is what the login screen waits for: it leaves before
-// any artwork is loaded, so the web process starts meanwhile.
-TEST(LoginScreenStart, TheLoginPageIsAskedForBeforeTheArtworkIsLoaded) {
-    FakePlatform fake;
-    for (int id : {134, 168, 135, 169, 136, 171, 175, 172, 176, 173, 177, 174, 178}) {
-        fake.graphics.bitmapSizes[id] = {40, 40};
-    }
-    int bitmapsAtRequest = -1;
-    fake.browsers.onNavigate = [&](const std::wstring&) {
-        if (bitmapsAtRequest < 0) {
-            bitmapsAtRequest = fake.graphics.LiveBitmaps();
-        }
-    };
-    CGlobalModule module(fake.platform);
-    ASSERT_EQ(module.RunEntry(nullptr), FakeWindowSystem::kLoopStarved);
-    EXPECT_EQ(bitmapsAtRequest, 0);
-    // The background and the six buttons' pictures come after it.
-    EXPECT_GE(fake.graphics.LiveBitmaps(), 13);
-}
-
 TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
     fake.windows.workArea = WindowRect{0, 0, 1921, 1041};
     engine->NavigateComplete(kTop, module->loginUrl);

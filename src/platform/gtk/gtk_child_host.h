@@ -16,11 +16,6 @@ public:
     // child widget is placed at client coordinates (gtk_fixed_put and
     // gtk_fixed_move); null for an unknown window.
     virtual GtkFixed* ChildContainer(WindowHandle parent) = 0;
-    // True when GTK runs and the parent is a top-level window the host
-    // knows, without building the widgets of windows made before GTK
-    // started (ChildContainer does): a child can be made first and placed
-    // later, so its work (the browser's page) starts before the windows'.
-    virtual bool CanHostChildren(WindowHandle parent) { return ChildContainer(parent) != nullptr; }
     // Gives a child widget placed in the parent's container a window handle:
     // messages, visibility, IsChild tests and keyboard messages of the
     // focused child then carry it. The handle is released exactly once: when

@@ -12,17 +12,6 @@
 namespace gtkplatform {
 
 bool CGtkWindowSystem::EnsureToolkit() {
-    if (!StartToolkit()) {
-        return false;
-    }
-    if (!m_lateWidgetsMade) {
-        m_lateWidgetsMade = true;
-        CreateLateWidgets();
-    }
-    return true;
-}
-
-bool CGtkWindowSystem::StartToolkit() {
     if (m_toolkitReady || !m_toolkitWanted || m_toolkitTried) {
         return m_toolkitReady;
     }
@@ -52,6 +41,7 @@ bool CGtkWindowSystem::StartToolkit() {
         g_list_free(icons);
     }
     WatchCompositing();
+    CreateLateWidgets();
     return true;
 }
 

@@ -885,14 +885,6 @@ int CGtkWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& item
     return chosen != 0 ? 1 : 0;
 }
 
-bool CGtkWindowSystem::CanHostChildren(WindowHandle parent) {
-    if (!StartToolkit()) {
-        return false;
-    }
-    const NativeWindow* native = Find(parent);
-    return native != nullptr && native->kind == Kind::TopLevel;
-}
-
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
     EnsureToolkit();
     NativeWindow* native = Find(parent);

@@ -89,7 +89,6 @@ public:
 
     // IGtkChildHost
     GtkFixed* ChildContainer(WindowHandle parent) override;
-    bool CanHostChildren(WindowHandle parent) override;
     WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override;
 
     // IWindowSurfaces
@@ -112,10 +111,6 @@ public:
     // Windows made before then get their widgets when it starts. Code that
     // calls GTK itself calls this first. False without a display.
     bool EnsureToolkit();
-    // GTK started and the event handler set, the widgets of the windows made
-    // before then not built yet (EnsureToolkit builds them). False without a
-    // display.
-    bool StartToolkit();
     // The program's runs need the screen once they ask for it: where no X
     // display opens, EnsureToolkit ends the process (gtk_backend_choice.h)
     // instead of going on headless.
@@ -242,7 +237,6 @@ private:
     void OnCompositingChanged();
 
     bool m_toolkitReady = false;
-    bool m_lateWidgetsMade = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
     bool m_toolkitTried = false;
     bool m_endWithoutDisplay = false;

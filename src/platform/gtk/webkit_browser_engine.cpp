@@ -63,10 +63,8 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     if (m_view) {
         return nullptr;
     }
-    // The view is made and its page asked for before the windows' widgets
-    // are built (ChildContainer builds those made before GTK started): the
-    // web process starts meanwhile.
-    if (!m_host.CanHostChildren(parent)) {
+    GtkFixed* container = m_host.ChildContainer(parent);
+    if (container == nullptr) {
         return nullptr;
     }
     m_events = &events;
@@ -103,22 +101,13 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     // The page is no drop target.
     gtk_drag_dest_unset(widget);
     KeepPageAtProgramPixels(View());
-    if (!initialUrl.empty()) {
-        webkit_web_view_load_uri(View(), EncodeUtf8(initialUrl).c_str());
-    }
-    GtkFixed* container = m_host.ChildContainer(parent);
-    if (container == nullptr) {
-        // Not reached: the host answered for this parent just now.
-        g_signal_handlers_disconnect_by_data(widget, this);
-        gtk_widget_destroy(widget);
-        m_view.Reset();
-        m_events = nullptr;
-        return nullptr;
-    }
     gtk_widget_set_size_request(widget, rect.right - rect.left, rect.bottom - rect.top);
     gtk_fixed_put(container, widget, rect.left, rect.top);
     gtk_widget_show(widget);
     m_window = m_host.RegisterChild(parent, widget);
+    if (!initialUrl.empty()) {
+        webkit_web_view_load_uri(View(), EncodeUtf8(initialUrl).c_str());
+    }
     return m_window;
 }
 

@@ -62,14 +62,6 @@ bool CFormLogin::Initialize() {
     MakeBorderlessLayered(m_host.TopMost() == 1);
     graphics.SetLayeredAttributes(m_hWnd, kKeyColor, 0, LWA_COLORKEY);
 
-    // The browser first: the login page is asked for before the artwork is
-    // loaded, while the web process starts.
-    m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
-    m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
-    m_browser.Navigate(m_host.GetLoginUrl());
-    WatchLoad();
-    m_browser.FocusPage();
-
     // The key-coloured background makes every pixel of the window's own
     // see-through; added first, every other control lies above it.
     m_background.m_bitmap =
@@ -89,6 +81,12 @@ bool CFormLogin::Initialize() {
     SetUpButton(m_btnService, IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER,
                 WindowRect{598, 283, 732, 319});
     SetUpButton(m_btnForum, IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, WindowRect{732, 283, 867, 319});
+
+    m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
+    m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
+    m_browser.Navigate(m_host.GetLoginUrl());
+    WatchLoad();
+    m_browser.FocusPage();
 
     m_retryLabel.SetParentWnd(m_hWnd);
     m_retryLabel.SetBounds(kRetryLabelBounds);
