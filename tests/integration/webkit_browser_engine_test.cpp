@@ -34,38 +34,8 @@ using gtkplatform::CWebKitBrowserEngine;
 using gtkplatform::CWebKitFrameTracker;
 using platform::FrameId;
 
-const WindowHandle kParent = reinterpret_cast<WindowHandle>(0x100);
-const WindowHandle kChild = reinterpret_cast<WindowHandle>(0x200);
-
-// A top-level window with a fixed container, standing in for the window
-// system's windows.
-class TestChildHost : public gtkplatform::IGtkChildHost {
-public:
-    TestChildHost() {
-        m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        m_fixed = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
-        gtk_window_set_default_size(GTK_WINDOW(m_window), 800, 600);
-        gtk_widget_show_all(m_window);
-    }
-    ~TestChildHost() override { gtk_widget_destroy(m_window); }
-
-    GtkFixed* ChildContainer(WindowHandle parent) override {
-        return parent == kParent ? GTK_FIXED(m_fixed) : nullptr;
-    }
-    WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override {
-        registered.push_back(child);
-        return parent == kParent ? kChild : nullptr;
-    }
-
-    GtkFixed* Fixed() const { return GTK_FIXED(m_fixed); }
-
-    std::vector<GtkWidget*> registered;
-
-private:
-    GtkWidget* m_window = nullptr;
-    GtkWidget* m_fixed = nullptr;
-};
+const WindowHandle kParent = kTestParent;
+const WindowHandle kChild = kTestChild;
 
 struct Event {
     std::string kind;  // before, complete, document, error
@@ -119,21 +89,6 @@ public:
     int externalRequests = 0;
     int processEnds = 0;
 };
-
-// The body of a route line: the devsite percent-decodes it.
-std::string RouteBody(const std::string& html) {
-    std::string out;
-    for (unsigned char ch : html) {
-        if (ch <= ' ' || ch == '%' || ch >= 0x7F) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", ch);
-            out += code;
-        } else {
-            out.push_back(static_cast<char>(ch));
-        }
-    }
-    return out;
-}
 
 std::string Page(const std::string& path, const std::string& html) {
     return path + " type=text/html body=" + RouteBody(html) + "\n";
@@ -247,7 +202,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
-        host = std::make_unique<TestChildHost>();
+        host = std::make_unique<TestWindowHost>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
             *host, [this] { return Wide(data.Path().string()); });
         engine = factory->NewEngine();
@@ -280,7 +235,7 @@ protected:
     DevSiteProcess site{Routes()};
     TempFolder data;
     RecordingEvents events;
-    std::unique_ptr<TestChildHost> host;
+    std::unique_ptr<TestWindowHost> host;
     std::unique_ptr<gtkplatform::CWebKitBrowserFactory> factory;
     std::unique_ptr<platform::IBrowserEngine> engine;
 };

@@ -29,27 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const WindowHandle kParent = reinterpret_cast<WindowHandle>(0x100);
-
-class Host : public gtkplatform::IGtkChildHost {
-public:
-    Host() {
-        m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        m_fixed = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(m_window), m_fixed);
-        gtk_window_set_default_size(GTK_WINDOW(m_window), 800, 600);
-        gtk_widget_show_all(m_window);
-    }
-    ~Host() override { gtk_widget_destroy(m_window); }
-    GtkFixed* ChildContainer(WindowHandle) override { return GTK_FIXED(m_fixed); }
-    WindowHandle RegisterChild(WindowHandle, GtkWidget*) override {
-        return reinterpret_cast<WindowHandle>(0x200);
-    }
-
-private:
-    GtkWidget* m_window = nullptr;
-    GtkWidget* m_fixed = nullptr;
-};
+const WindowHandle kParent = kTestParent;
 
 struct Events : platform::IBrowserEvents {
     void OnBeforeNavigate(platform::FrameId, const std::wstring& url, bool&) override {
@@ -75,20 +55,6 @@ struct Events : platform::IBrowserEvents {
     std::vector<std::string> errors;
 };
 
-std::string Encoded(const std::string& text) {
-    std::string out;
-    for (unsigned char ch : text) {
-        if (ch <= ' ' || ch == '%' || ch >= 0x7F) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", ch);
-            out += code;
-        } else {
-            out.push_back(static_cast<char>(ch));
-        }
-    }
-    return out;
-}
-
 // Every answer is raw and closes its connection: the devsite answers raw
 // routes only on a connection's first request, and WebKit keeps
 // connections for more.
@@ -98,7 +64,7 @@ std::string Raw(const std::string& path, const std::string& type, const std::str
         "HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\n" + headers +
         "Content-Length: " + std::to_string(announced != 0 ? announced : body.size()) +
         "\r\nConnection: close\r\n\r\n";
-    return path + " raw=" + Encoded(head + body) + "\n";
+    return path + " raw=" + RouteBody(head + body) + "\n";
 }
 
 std::string Page(const std::string& path, const std::string& html) {
@@ -222,7 +188,7 @@ protected:
         ASSERT_TRUE(kHandlersReady);
         ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
-        host = std::make_unique<Host>();
+        host = std::make_unique<TestWindowHost>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
             *host, [this] { return gtkplatform::DecodeUtf8Lenient(data.Path().string()); }, &shell);
         factory->Session().Downloads().SetChooser(&chooser);
@@ -295,7 +261,7 @@ protected:
     gtkplatform::CLinuxShell shell;
     ScriptedChooser chooser;
     Events events;
-    std::unique_ptr<Host> host;
+    std::unique_ptr<TestWindowHost> host;
     std::unique_ptr<gtkplatform::CWebKitBrowserFactory> factory;
     std::unique_ptr<platform::IBrowserEngine> engine;
 };

@@ -27,31 +27,8 @@ namespace {
 using gtkplatform::CWebKitBrowserEngine;
 using platform::FrameId;
 
-const WindowHandle kParent = reinterpret_cast<WindowHandle>(0x100);
-const WindowHandle kChild = reinterpret_cast<WindowHandle>(0x200);
-
-class OneWindowHost : public gtkplatform::IGtkChildHost {
-public:
-    OneWindowHost() {
-        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-        m_fixed = gtk_fixed_new();
-        gtk_container_add(GTK_CONTAINER(window), m_fixed);
-        gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-        gtk_widget_show_all(window);
-    }
-    ~OneWindowHost() override { gtk_widget_destroy(window); }
-    GtkFixed* ChildContainer(WindowHandle parent) override {
-        return parent == kParent ? GTK_FIXED(m_fixed) : nullptr;
-    }
-    WindowHandle RegisterChild(WindowHandle parent, GtkWidget*) override {
-        return parent == kParent ? kChild : nullptr;
-    }
-
-    GtkWidget* window = nullptr;
-
-private:
-    GtkWidget* m_fixed = nullptr;
-};
+const WindowHandle kParent = kTestParent;
+const WindowHandle kChild = kTestChild;
 
 class PageEvents : public platform::IBrowserEvents {
 public:
@@ -76,20 +53,6 @@ public:
     std::vector<bool> fullScreen;
     bool takeFullScreen = false;
 };
-
-std::string RouteBody(const std::string& html) {
-    std::string out;
-    for (unsigned char ch : html) {
-        if (ch <= ' ' || ch == '%' || ch >= 0x7F) {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", ch);
-            out += code;
-        } else {
-            out.push_back(static_cast<char>(ch));
-        }
-    }
-    return out;
-}
 
 std::string Page(const std::string& path, const std::string& html) {
     return path + " type=text/html body=" + RouteBody(html) + "\n";
@@ -135,7 +98,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(OpenTestDisplay()) << "no display";
         ASSERT_GT(site.Port(), 0);
-        host = std::make_unique<OneWindowHost>();
+        host = std::make_unique<TestWindowHost>();
         factory = std::make_unique<gtkplatform::CWebKitBrowserFactory>(
             *host, [this] { return gtkplatform::DecodeUtf8Lenient(data.Path().string()); });
         engine = factory->NewEngine();
@@ -201,7 +164,7 @@ protected:
     DevSiteProcess site{Routes()};
     TempFolder data;
     PageEvents events;
-    std::unique_ptr<OneWindowHost> host;
+    std::unique_ptr<TestWindowHost> host;
     std::unique_ptr<gtkplatform::CWebKitBrowserFactory> factory;
     std::unique_ptr<platform::IBrowserEngine> engine;
 };
@@ -311,7 +274,7 @@ TEST_F(WebKitPageKeysTest, PrintOnlyRightAfterThePlayersPressAndModalToItsWindow
     // The press's own request opens the dialog over the browser's window.
     Click(50, 50);
     ASSERT_TRUE(WaitFor([&] { return watch.seen == 1; }));
-    EXPECT_EQ(watch.parents[0], GTK_WINDOW(host->window));
+    EXPECT_EQ(watch.parents[0], GTK_WINDOW(host->Window()));
     EXPECT_TRUE(watch.ownGroups[0]);
     ASSERT_TRUE(WaitFor([&] { return events.title == "asked on a press"; }));
 
