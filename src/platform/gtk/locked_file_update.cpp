@@ -17,6 +17,7 @@
 #include "base/diagnostics.h"
 #include "platform/gtk/diagnostic_log.h"
 #include "platform/gtk/file_bytes.h"
+#include "platform/gtk/posix_descriptor.h"
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
@@ -35,27 +36,6 @@ constexpr int kMaxLinkDepth = 40;
 // process that is stuck, and a failed write is not detected anyway.
 constexpr auto kWriteLockWait = std::chrono::seconds(5);
 constexpr auto kReadLockWait = std::chrono::seconds(1);
-
-// Closes a descriptor on every path.
-class CDescriptor {
-public:
-    explicit CDescriptor(int descriptor = -1) : m_descriptor(descriptor) {}
-    ~CDescriptor() { Reset(); }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-
-    int Get() const { return m_descriptor; }
-    bool Valid() const { return m_descriptor >= 0; }
-    void Reset(int descriptor = -1) {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-        m_descriptor = descriptor;
-    }
-
-private:
-    int m_descriptor;
-};
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

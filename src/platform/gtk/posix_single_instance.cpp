@@ -41,13 +41,6 @@ bool SocketAddress(const std::string& path, sockaddr_un& address) {
 
 }  // namespace
 
-void CDescriptor::Reset(int descriptor) {
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);
-    }
-    m_descriptor = descriptor;
-}
-
 CPosixSingleInstance::~CPosixSingleInstance() {
     if (m_watch != 0) {
         g_source_remove(m_watch);

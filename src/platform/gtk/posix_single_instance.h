@@ -10,27 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/gtk/posix_descriptor.h"
 #include "platform/single_instance.h"
 
 namespace gtkplatform {
 
 // The one datagram the socket acts on.
 inline constexpr char kComeForwardCommand[] = "come-forward";
-
-// A file descriptor, closed once.
-class CDescriptor {
-public:
-    explicit CDescriptor(int descriptor = -1) : m_descriptor(descriptor) {}
-    ~CDescriptor() { Reset(); }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-    int Get() const { return m_descriptor; }
-    bool Valid() const { return m_descriptor >= 0; }
-    void Reset(int descriptor = -1);
-
-private:
-    int m_descriptor;
-};
 
 class CPosixSingleInstance : public platform::ISingleInstance {
 public:
