@@ -29,9 +29,11 @@ start_xvfb() {
     openbox >/dev/null 2>&1 &
     TARVOLEN_WM_PID=$!
     disown "$TARVOLEN_WM_PID"
-    # Ready when the window manager has claimed the screen.
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # Ready when the window manager has claimed the screen and told what it
+    # supports; a loaded machine may take seconds for it.
+    for _ in $(seq 600); do
+      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_SHOWING_DESKTOP' &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
       sleep 0.05
     done
   fi
