@@ -2,8 +2,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "net/http_downloader.h"
 
@@ -265,6 +267,20 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
         // the file of a failed or stopped task.
     }
     return state.finished && state.result == DOWNLOAD_OK ? 0 : 1;
+}
+
+Console StandardConsole(std::function<std::string(const std::wstring& text)> toUtf8) {
+    Console console;
+    console.printLine = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    console.printError = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    console.toUtf8 = std::move(toUtf8);
+    return console;
 }
 
 }  // namespace xqfetch

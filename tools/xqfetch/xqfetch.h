@@ -32,6 +32,9 @@ struct Console {
     std::function<std::string(const std::wstring& text)> toUtf8;
 };
 
+// The process's own standard output and standard error, flushed line by line.
+Console StandardConsole(std::function<std::string(const std::wstring& text)> toUtf8);
+
 // Removes "--idle-limit SECONDS" from the arguments; the seconds given, 0
 // when absent, -1 when the value is not a number from 1 to 3600.
 long TakeIdleLimit(std::vector<std::wstring>& arguments);

@@ -26,15 +26,7 @@ int main(int argc, char** argv) {
     gtkplatform::CRandomGuidSource guidSource;
     CGuidText guids(guidSource);
 
-    xqfetch::Console console;
-    console.printLine = [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    };
-    console.printError = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    };
-    console.toUtf8 = [](const std::wstring& text) { return gtkplatform::EncodeUtf8(text); };
+    const xqfetch::Console console = xqfetch::StandardConsole(
+        [](const std::wstring& text) { return gtkplatform::EncodeUtf8(text); });
     return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
 }

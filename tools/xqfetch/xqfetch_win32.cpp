@@ -40,15 +40,6 @@ int wmain(int argc, wchar_t** argv) {
     win32platform::CWin32GuidSource guidSource;
     CGuidText guids(guidSource);
 
-    xqfetch::Console console;
-    console.printLine = [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    };
-    console.printError = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    };
-    console.toUtf8 = &ToUtf8;
+    const xqfetch::Console console = xqfetch::StandardConsole(&ToUtf8);
     return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
 }
