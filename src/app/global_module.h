@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/settings_store.h"
+#include "base/app_paths.h"
 #include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/platform.h"

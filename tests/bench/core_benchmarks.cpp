@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/settings_store.h"
+#include "base/app_paths.h"
 #include "base/text_helpers.h"
 #include "fakes/fake_platform.h"
 #include "net/download_task.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "integration/temp_folder.h"
 #include "platform/gtk/linux_system_info.h"
 #include "platform/gtk/posix_file_system.h"

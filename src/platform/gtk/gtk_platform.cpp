@@ -1,6 +1,6 @@
 // The Linux platform of the process.
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "base/build_settings.h"
 #include "platform/gtk/cairo_graphics.h"
 #include "platform/gtk/curl_http_client.h"

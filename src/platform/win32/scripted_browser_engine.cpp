@@ -18,9 +18,9 @@
 #include <thread>
 #include <utility>
 
+#include "base/page_markup.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/unique_handle.h"
-#include "ui/browser/page_markup.h"
 
 namespace win32platform {
 

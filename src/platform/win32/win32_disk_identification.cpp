@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
+#include "base/device_records.h"
 #include "platform/win32/win32_handles.h"
-#include "telemetry/device_probes.h"
 
 namespace win32platform {
 

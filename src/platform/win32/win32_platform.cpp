@@ -1,6 +1,6 @@
 // The Windows platform of the process.
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "platform/platform.h"
 #include "platform/win32/authenticode_signature.h"
 #include "platform/win32/diagnostic_log.h"

@@ -2,7 +2,7 @@
 // over the bytes: comments are skipped, tag and attribute names compare
 // without regard to case, values may be quoted with " or ' or bare.
 
-#include "ui/browser/page_markup.h"
+#include "base/page_markup.h"
 
 #include <cstddef>
 #include <utility>
