@@ -1,9 +1,9 @@
-#include "ui/windows/form_back.h"
+#include "ui/forms/form_back.h"
 
 #include "resource_ids.h"
+#include "ui/forms/form_login.h"
+#include "ui/forms/private_messages.h"
 #include "ui/toolkit/png_image.h"
-#include "ui/windows/form_login.h"
-#include "ui/windows/private_messages.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "base/build_settings.h"
 #include "ui/browser/browser_view.h"
+#include "ui/forms/window_host.h"
+#include "ui/forms/window_texts.h"
 #include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_form.h"
 #include "ui/toolkit/zr_image.h"
-#include "ui/windows/window_host.h"
-#include "ui/windows/window_texts.h"
 
 class CFormLogin : public CZRForm {
 public:

@@ -1,9 +1,9 @@
-#include "ui/windows/form_game.h"
+#include "ui/forms/form_game.h"
 
 #include "resource_ids.h"
+#include "ui/forms/link_pages.h"
+#include "ui/forms/private_messages.h"
 #include "ui/toolkit/work_area_placement.h"
-#include "ui/windows/link_pages.h"
-#include "ui/windows/private_messages.h"
 
 namespace {
 

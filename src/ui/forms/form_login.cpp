@@ -1,12 +1,12 @@
-#include "ui/windows/form_login.h"
+#include "ui/forms/form_login.h"
 
 #include <cwchar>
 
 #include "base/text_helpers.h"
 #include "resource_ids.h"
-#include "ui/windows/form_back.h"
-#include "ui/windows/link_pages.h"
-#include "ui/windows/private_messages.h"
+#include "ui/forms/form_back.h"
+#include "ui/forms/link_pages.h"
+#include "ui/forms/private_messages.h"
 
 namespace {
 

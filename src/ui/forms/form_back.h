@@ -4,8 +4,8 @@
 // login window on its own origin, lets the player drag both, and asks the
 // login window before the program quits.
 
+#include "ui/forms/window_host.h"
 #include "ui/toolkit/zr_form.h"
-#include "ui/windows/window_host.h"
 
 class CFormBack : public CZRForm {
 public:

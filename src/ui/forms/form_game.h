@@ -10,12 +10,12 @@
 
 #include "platform/notification_area.h"
 #include "ui/browser/browser_view.h"
+#include "ui/forms/window_host.h"
+#include "ui/forms/window_texts.h"
 #include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_form.h"
 #include "ui/toolkit/zr_image.h"
 #include "ui/toolkit/zr_label.h"
-#include "ui/windows/window_host.h"
-#include "ui/windows/window_texts.h"
 
 class CFormGame : public CZRForm {
 public:

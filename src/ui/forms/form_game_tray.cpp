@@ -2,10 +2,10 @@
 // into the notification area and the icon's menu.
 
 #include "resource_ids.h"
-#include "ui/windows/autorun.h"
-#include "ui/windows/form_game.h"
-#include "ui/windows/private_messages.h"
-#include "ui/windows/url_cache_clearing.h"
+#include "ui/forms/autorun.h"
+#include "ui/forms/form_game.h"
+#include "ui/forms/private_messages.h"
+#include "ui/forms/url_cache_clearing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the way back to the login screen when the page does not survive it.
 
 #include "base/diagnostics.h"
-#include "ui/windows/form_game.h"
+#include "ui/forms/form_game.h"
 
 void CFormGame::OnPageProcessTerminated() {
     if (m_recentlyReloaded) {

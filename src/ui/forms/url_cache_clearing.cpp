@@ -1,4 +1,4 @@
-#include "ui/windows/url_cache_clearing.h"
+#include "ui/forms/url_cache_clearing.h"
 
 #include <new>
 #include <vector>

@@ -3,8 +3,8 @@
 // retry text instead of an empty or frozen window.
 
 #include "base/diagnostics.h"
-#include "ui/windows/form_back.h"
-#include "ui/windows/form_login.h"
+#include "ui/forms/form_back.h"
+#include "ui/forms/form_login.h"
 
 void CFormLogin::WatchLoad() {
     // Watched only while its answer decides the layout: after the return from

@@ -1,4 +1,4 @@
-#include "ui/windows/link_pages.h"
+#include "ui/forms/link_pages.h"
 
 #include "base/build_settings.h"
 

@@ -1,4 +1,4 @@
-#include "ui/windows/autorun.h"
+#include "ui/forms/autorun.h"
 
 bool IsAutorunEnabled(platform::Platform& platform) {
     return platform.logonStart.IsRegistered(kAutorunEntryName);
