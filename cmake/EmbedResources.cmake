@@ -89,7 +89,7 @@ foreach(line IN LISTS rc_lines)
 endforeach()
 
 set(content "// Generated from ${RC_FILE} by cmake/EmbedResources.cmake; do not edit.\n")
-string(APPEND content "#include <cstring>\n\n#include \"platform/gtk/embedded_resources.h\"\n\n")
+string(APPEND content "#include <cstring>\n\n#include \"platform/linux/windows/embedded_resources.h\"\n\n")
 if(binary_asm)
   string(APPEND content "asm(\n${binary_asm});\n\n${binary_decls}\n")
 endif()

@@ -2,7 +2,7 @@
 
 #include "base/diagnostics.h"
 #include "resource_ids.h"
-#include "ui/windows/private_messages.h"
+#include "ui/forms/private_messages.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "app/settings_store.h"
+#include "base/app_paths.h"
 #include "base/guid_text.h"
 #include "net/http_downloader.h"
 #include "platform/platform.h"
 #include "telemetry/statistics_reporter.h"
-#include "ui/windows/form_back.h"
-#include "ui/windows/form_game.h"
-#include "ui/windows/form_login.h"
-#include "ui/windows/window_host.h"
+#include "ui/forms/form_back.h"
+#include "ui/forms/form_game.h"
+#include "ui/forms/form_login.h"
+#include "ui/forms/window_host.h"
 
 class CGlobalModule : public CMessageFilter, public IWindowHost, public IReportHost {
 public:

@@ -1,7 +1,7 @@
 // The four run modes and the message loop that every mode ends in.
 
 #include "app/global_module.h"
-#include "ui/windows/private_messages.h"
+#include "ui/forms/private_messages.h"
 
 namespace {
 

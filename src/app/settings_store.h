@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "platform/profile_store.h"
 
 // The longest value a read returns, as the 260-character buffer of the

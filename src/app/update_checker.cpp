@@ -5,7 +5,7 @@
 #include "app/global_module.h"
 #include "app/upgrade_range.h"
 #include "base/app_version.h"
-#include "ui/windows/private_messages.h"
+#include "ui/forms/private_messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and exactly three bytes for each of its pixels.
 
 #include "fuzz_check.h"
-#include "platform/gtk/bmp_reader.h"
+#include "platform/linux/windows/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::BitmapPixels pixels;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/gtk/ini_document.h"
+#include "platform/linux/files/ini_document.h"
 
 using gtkplatform::CIniDocument;
 using gtkplatform::ParseIniInteger;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/gtk/sysfs_network_adapters.h"
+#include "platform/linux/system/sysfs_network_adapters.h"
 #include "telemetry/mac_address_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

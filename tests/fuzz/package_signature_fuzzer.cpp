@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/gtk/package_signature.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/package_signature.h"
 
 namespace {
 

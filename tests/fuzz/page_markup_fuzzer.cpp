@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/page_markup.h"
 #include "fuzz_check.h"
-#include "ui/browser/page_markup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const PageMarkup page = ReadPageMarkup(FuzzBytes(data, size));

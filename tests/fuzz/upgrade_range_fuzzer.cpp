@@ -7,7 +7,7 @@
 
 #include "app/upgrade_range.h"
 #include "fuzz_check.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::wstring text = gtkplatform::DecodeUtf8Lenient(FuzzBytes(data, size));

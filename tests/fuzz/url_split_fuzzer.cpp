@@ -7,8 +7,8 @@
 
 #include "base/text_helpers.h"
 #include "fuzz_check.h"
-#include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/net/curl_http_client.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static gtkplatform::CCurlHttpClient client;

@@ -6,7 +6,7 @@
 
 #include "app/upgrade_range.h"
 #include "fuzz_check.h"
-#include "platform/gtk/ini_document.h"
+#include "platform/linux/files/ini_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const gtkplatform::CLegacyCodePage legacy(936);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/image_table.h"
-#include "platform/gtk/bmp_reader.h"
+#include "platform/linux/windows/bmp_reader.h"
 
 namespace {
 

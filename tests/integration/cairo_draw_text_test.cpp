@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gtk/cairo_device_context.h"
-#include "platform/gtk/cairo_graphics.h"
-#include "platform/gtk/draw_text_rules.h"
-#include "platform/gtk/gtk_window_system.h"
-#include "platform/gtk/linux_resources.h"
+#include "platform/linux/windows/cairo_device_context.h"
+#include "platform/linux/windows/cairo_graphics.h"
+#include "platform/linux/windows/draw_text_rules.h"
+#include "platform/linux/windows/gtk_window_system.h"
+#include "platform/linux/windows/linux_resources.h"
 
 namespace {
 

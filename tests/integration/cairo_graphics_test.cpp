@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gtk/cairo_device_context.h"
-#include "platform/gtk/cairo_graphics.h"
-#include "platform/gtk/gtk_window_system.h"
-#include "platform/gtk/linux_resources.h"
-#include "platform/gtk/straight_colour.h"
+#include "platform/linux/windows/cairo_device_context.h"
+#include "platform/linux/windows/cairo_graphics.h"
+#include "platform/linux/windows/gtk_window_system.h"
+#include "platform/linux/windows/linux_resources.h"
+#include "platform/linux/windows/straight_colour.h"
 
 namespace {
 

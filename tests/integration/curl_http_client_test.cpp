@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/curl_http_client.h"
+#include "platform/linux/net/curl_http_client.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "base/diagnostics.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/diagnostic_log.h"
-#include "platform/gtk/ini_profile_store.h"
-#include "platform/gtk/posix_file_system.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/diagnostic_log.h"
+#include "platform/linux/files/ini_profile_store.h"
+#include "platform/linux/files/posix_file_system.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/net/curl_http_client.h"
 
 namespace {
 

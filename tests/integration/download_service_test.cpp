@@ -15,10 +15,10 @@
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
 #include "net/http_downloader.h"
-#include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/posix_file_system.h"
-#include "platform/gtk/random_guid_source.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/posix_file_system.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/net/curl_http_client.h"
+#include "platform/linux/system/random_guid_source.h"
 
 namespace {
 

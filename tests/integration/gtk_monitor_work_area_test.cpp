@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/gtk_monitor_work_area.h"
+#include "platform/linux/windows/gtk_monitor_work_area.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gtk/gtk_window_system.h"
+#include "platform/linux/windows/gtk_window_system.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/image_table.h"
-#include "platform/gtk/icon_resource.h"
+#include "platform/linux/windows/icon_resource.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <future>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/ini_profile_store.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/ini_profile_store.h"
+#include "platform/linux/files/utf8.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "base/text_helpers.h"
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/legacy_text_codec.h"
-#include "platform/gtk/linux_machine_parts.h"
+#include "platform/linux/files/legacy_text_codec.h"
+#include "platform/linux/system/linux_machine_parts.h"
 #include "telemetry/machine_fingerprint.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/linux_shell.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/desktop/linux_shell.h"
+#include "platform/linux/files/utf8.h"
 
 namespace {
 

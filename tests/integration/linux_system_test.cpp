@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/linux_system_info.h"
-#include "platform/gtk/posix_file_system.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/posix_file_system.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/linux_system_info.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/package_signature.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/package_signature.h"
 
 #ifndef TARVOLEN_TEST_KEYS
 #error "TARVOLEN_TEST_KEYS must name the folder of the test key pairs"

@@ -10,8 +10,8 @@
 #include <future>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/posix_file_system.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/posix_file_system.h"
+#include "platform/linux/files/utf8.h"
 
 namespace {
 

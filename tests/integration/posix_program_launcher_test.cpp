@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/posix_program_launcher.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/posix_program_launcher.h"
 
 namespace {
 

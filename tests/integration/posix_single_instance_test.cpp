@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/posix_single_instance.h"
+#include "platform/linux/desktop/posix_single_instance.h"
 
 namespace {
 

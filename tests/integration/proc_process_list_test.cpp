@@ -13,8 +13,8 @@
 
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/absent_registry.h"
-#include "platform/gtk/proc_process_list.h"
+#include "platform/linux/files/absent_registry.h"
+#include "platform/linux/system/proc_process_list.h"
 #include "telemetry/netbar_detection.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/shape_rectangles.h"
+#include "platform/linux/windows/shape_rectangles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/sysfs_disk_identification.h"
+#include "platform/linux/system/sysfs_disk_identification.h"
 #include "telemetry/serial_text.h"
 
 namespace {

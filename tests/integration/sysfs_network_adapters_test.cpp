@@ -4,7 +4,7 @@
 
 #include "integration/fake_tree.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/sysfs_network_adapters.h"
+#include "platform/linux/system/sysfs_network_adapters.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
 #include "integration/webkit_test_support.h"
-#include "platform/gtk/utf8.h"
-#include "platform/gtk/webkit_browser_engine.h"
-#include "platform/gtk/webkit_browser_factory.h"
-#include "platform/gtk/webkit_cookie_storage.h"
-#include "platform/gtk/webkit_url_cache.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_browser_engine.h"
+#include "platform/linux/web/webkit_browser_factory.h"
+#include "platform/linux/web/webkit_cookie_storage.h"
+#include "platform/linux/web/webkit_url_cache.h"
 
 namespace {
 

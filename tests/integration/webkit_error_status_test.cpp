@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
-#include "platform/gtk/webkit_error_status.h"
+#include "platform/linux/web/webkit_error_status.h"
 
 namespace {
 

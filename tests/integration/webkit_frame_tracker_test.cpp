@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/webkit_frame_tracker.h"
+#include "platform/linux/web/webkit_frame_tracker.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gtk/gtk_child_host.h"
+#include "platform/linux/windows/gtk_child_host.h"
 
 // Many test processes connect to the display at once; under load a
 // connection is now and then refused, so the opening is tried again for a

@@ -13,9 +13,9 @@
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
 #include "integration/webkit_test_support.h"
-#include "platform/gtk/utf8.h"
-#include "platform/gtk/webkit_session.h"
-#include "platform/gtk/webkit_url_cache.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_session.h"
+#include "platform/linux/web/webkit_url_cache.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "integration/temp_folder.h"
-#include "platform/gtk/linux_system_info.h"
-#include "platform/gtk/utf8.h"
-#include "platform/gtk/xdg_logon_start.h"
+#include "platform/linux/desktop/xdg_logon_start.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/linux_system_info.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include "base/diagnostic_log_file.h"
 #include "base/diagnostics.h"
-#include "platform/win32/authenticode_signature.h"
-#include "platform/win32/diagnostic_log.h"
-#include "platform/win32/win32_profile_store.h"
-#include "platform/win32/win32_program_launcher.h"
-#include "platform/win32/win32_services.h"
-#include "platform/win32/wininet_http_client.h"
+#include "platform/win32/files/diagnostic_log.h"
+#include "platform/win32/files/win32_profile_store.h"
+#include "platform/win32/net/wininet_http_client.h"
+#include "platform/win32/system/authenticode_signature.h"
+#include "platform/win32/system/win32_program_launcher.h"
+#include "platform/win32/system/win32_services.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/win32/gdi_device_context.h"
-#include "platform/win32/gdi_handles.h"
+#include "platform/win32/windows/gdi_device_context.h"
+#include "platform/win32/windows/gdi_handles.h"
 #include "resource_ids.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/win32/gdi_device_context.h"
+#include "platform/win32/windows/gdi_device_context.h"
 #include "resource_ids.h"
 #include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_image.h"

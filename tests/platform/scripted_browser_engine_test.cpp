@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/scripted_browser_engine.h"
+#include "platform/win32/web/scripted_browser_engine.h"
 
 namespace {
 

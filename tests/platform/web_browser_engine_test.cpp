@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/browser_event_sink.h"
-#include "platform/win32/doc_host_ui_handlers.h"
-#include "platform/win32/ole_client_site.h"
-#include "platform/win32/web_browser_engine.h"
+#include "platform/win32/web/browser_event_sink.h"
+#include "platform/win32/web/doc_host_ui_handlers.h"
+#include "platform/win32/web/ole_client_site.h"
+#include "platform/win32/web/web_browser_engine.h"
 
 namespace {
 

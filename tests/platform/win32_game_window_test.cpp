@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/windows/win32_window_system.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_logon_start.h"
+#include "platform/win32/desktop/win32_logon_start.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // display without a system tray of its own dock into Wine's standalone tray
 // window, where the test finds and clicks them.
 
-#include "platform/win32/win32_notification_area.h"
+#include "platform/win32/desktop/win32_notification_area.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/win32_popup_menu.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/windows/win32_popup_menu.h"
+#include "platform/win32/windows/win32_window_system.h"
 
 namespace {
 

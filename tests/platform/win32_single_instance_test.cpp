@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/win32_single_instance.h"
+#include "platform/win32/desktop/win32_single_instance.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/windows/win32_window_system.h"
 
 namespace {
 

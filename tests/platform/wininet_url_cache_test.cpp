@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/wininet_url_cache.h"
+#include "platform/win32/web/wininet_url_cache.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32/win32_profile_store.h"
+#include "platform/win32/files/win32_profile_store.h"
 using ProfileStore = win32platform::CWin32ProfileStore;
 #else
-#include "platform/gtk/ini_profile_store.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/ini_profile_store.h"
+#include "platform/linux/files/utf8.h"
 #endif
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <iostream>
 
-#include "platform/gtk/ini_profile_store.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/ini_profile_store.h"
+#include "platform/linux/files/utf8.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {

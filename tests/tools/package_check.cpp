@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/gtk/package_signature.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/package_signature.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/authenticode_signature.h"
+#include "platform/win32/system/authenticode_signature.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {

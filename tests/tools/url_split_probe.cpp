@@ -11,11 +11,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32/wininet_http_client.h"
+#include "platform/win32/net/wininet_http_client.h"
 using HttpClient = win32platform::CWinInetHttpClient;
 #else
-#include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/net/curl_http_client.h"
 using HttpClient = gtkplatform::CCurlHttpClient;
 #endif
 

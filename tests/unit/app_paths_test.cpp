@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_paths.h"
+#include "base/app_paths.h"
 #include "fakes/fake_platform.h"
 
 namespace {

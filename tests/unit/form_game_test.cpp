@@ -11,9 +11,9 @@
 #include "app/global_module.h"
 #include "fakes/fake_platform.h"
 #include "resource_ids.h"
-#include "ui/windows/autorun.h"
-#include "ui/windows/private_messages.h"
-#include "ui/windows/url_cache_clearing.h"
+#include "ui/forms/autorun.h"
+#include "ui/forms/private_messages.h"
+#include "ui/forms/url_cache_clearing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/global_module.h"
 #include "fakes/fake_platform.h"
-#include "ui/windows/private_messages.h"
+#include "ui/forms/private_messages.h"
 
 namespace {
 

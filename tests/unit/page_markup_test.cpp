@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "ui/browser/page_markup.h"
+#include "base/page_markup.h"
 
 namespace {
 

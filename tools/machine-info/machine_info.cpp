@@ -14,12 +14,12 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32/win32_machine_parts.h"
+#include "platform/win32/system/win32_machine_parts.h"
 #else
 #include "base/build_settings.h"
-#include "platform/gtk/legacy_text_codec.h"
-#include "platform/gtk/linux_machine_parts.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/legacy_text_codec.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/system/linux_machine_parts.h"
 #endif
 
 namespace {

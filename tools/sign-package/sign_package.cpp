@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/gtk/file_bytes.h"
-#include "platform/gtk/package_signature.h"
+#include "platform/linux/files/file_bytes.h"
+#include "platform/linux/system/package_signature.h"
 
 namespace {}  // namespace
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/guid_text.h"
-#include "platform/gtk/curl_http_client.h"
-#include "platform/gtk/posix_file_system.h"
-#include "platform/gtk/random_guid_source.h"
-#include "platform/gtk/utf8.h"
+#include "platform/linux/files/posix_file_system.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/net/curl_http_client.h"
+#include "platform/linux/system/random_guid_source.h"
 #include "xqfetch.h"
 
 int main(int argc, char** argv) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/guid_text.h"
-#include "platform/win32/win32_services.h"
-#include "platform/win32/wininet_http_client.h"
+#include "platform/win32/net/wininet_http_client.h"
+#include "platform/win32/system/win32_services.h"
 #include "xqfetch.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/cairo_graphics.h"
-#include "platform/gtk/gtk_window_system.h"
-#include "platform/gtk/linux_resources.h"
+#include "platform/linux/windows/cairo_graphics.h"
+#include "platform/linux/windows/gtk_window_system.h"
+#include "platform/linux/windows/linux_resources.h"
 
 class DisplayTest : public ::testing::Test {
 public:

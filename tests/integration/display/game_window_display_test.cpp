@@ -11,8 +11,8 @@
 
 #include "display_fixture.h"
 #include "integration/temp_folder.h"
-#include "platform/gtk/utf8.h"
-#include "platform/gtk/webkit_browser_factory.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_browser_factory.h"
 
 namespace {
 

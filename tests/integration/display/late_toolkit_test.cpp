@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/gtk_window_system.h"
+#include "platform/linux/windows/gtk_window_system.h"
 #include "resource_ids.h"
 
 namespace {

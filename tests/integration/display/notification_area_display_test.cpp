@@ -17,8 +17,8 @@
 // After GoogleTest, as with Xlib.
 #include <gtk/gtkx.h>
 
-#include "platform/gtk/gtk_notification_area.h"
-#include "platform/gtk/icon_resource.h"
+#include "platform/linux/desktop/gtk_notification_area.h"
+#include "platform/linux/windows/icon_resource.h"
 
 namespace {
 

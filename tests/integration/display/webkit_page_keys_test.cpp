@@ -16,11 +16,11 @@
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
 #include "integration/webkit_test_support.h"
-#include "platform/gtk/utf8.h"
-#include "platform/gtk/webkit_browser_engine.h"
-#include "platform/gtk/webkit_browser_factory.h"
-#include "platform/gtk/webkit_print_policy.h"
-#include "platform/gtk/webkit_reload_keys.h"
+#include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_browser_engine.h"
+#include "platform/linux/web/webkit_browser_factory.h"
+#include "platform/linux/web/webkit_print_policy.h"
+#include "platform/linux/web/webkit_reload_keys.h"
 
 namespace {
 
