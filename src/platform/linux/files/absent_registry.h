@@ -1,6 +1,9 @@
 #pragma once
-// The registry on Linux, which has none: no key exists, so every open
-// answers that the key is missing and no value can ever be read.
+// The registry on Linux, which has none. Implements platform::IRegistry: no
+// key exists, so every open answers that the key is missing.
+//
+// Cannot: read any value; whatever the callers look up there (installed
+// runtimes, hardware keys) is taken from elsewhere or counted as absent.
 
 #include "platform/registry.h"
 

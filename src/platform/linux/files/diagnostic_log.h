@@ -1,8 +1,13 @@
 #pragma once
-// The diagnostic channel's sink on Linux: every line to standard error and,
-// when standard error is no terminal (started from a desktop, a service or a
-// test run), also to launcher.log in the data folder, under the log file's
-// size limit (base/diagnostic_log_file.h).
+// The diagnostic channel's sink on Linux (IDiagnosticSink of
+// base/diagnostics.h, with the log's file operations for CDiagnosticLogFile):
+// every line to standard error and, when standard error is no terminal
+// (started from a desktop, a service or a test run), also to launcher.log in
+// the data folder, under the log file's size limit
+// (base/diagnostic_log_file.h).
+//
+// Cannot: reach the system journal or syslog; a line that can be written
+// neither to standard error nor to the file is lost.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,10 @@
 #pragma once
-// A whole file's bytes, read only from regular files, and writes that carry
-// on after short and interrupted writes.
+// A helper of the Linux backend's file readers and writers (the settings
+// store, the log, the autostart entry, the package check): a whole file's
+// bytes, read only from regular files, and writes that carry on after short
+// and interrupted writes.
+//
+// Cannot: read a file in parts or stream it; the whole file is held in memory.
 
 #include <cstddef>
 #include <limits>

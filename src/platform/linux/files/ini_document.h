@@ -1,12 +1,16 @@
 #pragma once
-// An INI file read and edited the way the Windows profile functions do it:
-// bracketed sections, "name=value" lines, names matched without regard to
-// case and with outer blanks ignored, only the first section of a name
-// counted. Editing one key leaves every other line byte for byte as it was.
+// The parser and editor behind CIniProfileStore: an INI file read and edited
+// the way the Windows profile functions do it: bracketed sections,
+// "name=value" lines, names matched without regard to case and with outer
+// blanks ignored, only the first section of a name counted. Editing one key
+// leaves every other line byte for byte as it was.
 //
 // The document keeps the file's bytes as they are and walks its lines on
 // demand, so reading costs one pass and no more memory than the file itself,
 // whatever the number or length of its lines.
+//
+// Leaves out: deleting keys or sections and listing them; a text that the
+// file's encoding cannot hold makes the whole file UTF-8.
 
 #include <cstddef>
 #include <memory>

@@ -1,5 +1,9 @@
 #pragma once
-// Text in a legacy Windows code page (such as 936), through iconv.
+// A helper of the settings store and of CLegacyTextCodec: text in a legacy
+// Windows code page (such as 936), through iconv.
+//
+// Cannot: map best fit, nor use any code page the C library's iconv does not
+// know (every conversion in such a code page fails).
 
 #include <memory>
 #include <string>

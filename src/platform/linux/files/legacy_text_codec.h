@@ -1,7 +1,11 @@
 #pragma once
-// The ANSI code page on Linux is the build's legacy code page, through
-// iconv. Characters it lacks become '?'; bytes that are not valid in it are
-// read as UTF-8 instead, each invalid byte becoming U+FFFD.
+// Implements platform::ITextCodec on Linux: the ANSI code page is the build's
+// legacy code page, through iconv. Characters it lacks become '?'; bytes that
+// are not valid in it are read as UTF-8 instead, each invalid byte becoming
+// U+FFFD.
+//
+// Cannot: follow a user's or system locale; the code page is fixed at build
+// time.
 
 #include "platform/linux/files/legacy_code_page.h"
 #include "platform/text_codec.h"

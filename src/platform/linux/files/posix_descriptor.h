@@ -1,5 +1,6 @@
 #pragma once
-// A POSIX file descriptor that is closed once, on every path.
+// A helper of the Linux backend (the file update, the single-instance lock): a
+// POSIX file descriptor that is closed once, on every path.
 
 #include <unistd.h>
 

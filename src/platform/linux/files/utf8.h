@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8 and wide text (UTF-32 on Linux).
+// A helper of the whole Linux backend: UTF-8 and wide text (UTF-32 on Linux),
+// the form in which every path and text crosses to the system and the
+// toolkits.
 
 #include <string>
 

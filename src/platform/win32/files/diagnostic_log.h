@@ -1,10 +1,14 @@
 #pragma once
-// The diagnostic channel's sink on Windows: every line to standard error
-// when the process has one (a console, a pipe or a file it was given) and,
-// unless that is a console someone reads, also to launcher.log in the data
-// folder under the log file's size limit (base/diagnostic_log_file.h). A
-// program started from the desktop has no standard error: its lines go to
-// the file alone.
+// The diagnostic channel's sink on Windows (IDiagnosticSink of
+// base/diagnostics.h, with the log's file operations for CDiagnosticLogFile):
+// every line to standard error when the process has one (a console, a pipe or
+// a file it was given) and, unless that is a console someone reads, also to
+// launcher.log in the data folder under the log file's size limit
+// (base/diagnostic_log_file.h). A program started from the desktop has no
+// standard error: its lines go to the file alone.
+//
+// Cannot: write to the event log or the debugger's output; a line that can be
+// written neither to standard error nor to the file is lost.
 
 #include <windows.h>
 

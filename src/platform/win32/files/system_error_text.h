@@ -1,6 +1,10 @@
 #pragma once
-// The system's own words for a failure, for the diagnostic channel: the
-// message table text of an error code with the code itself.
+// A helper of the whole Win32 backend: the system's own words for a failure,
+// for the diagnostic channel: the message table text of an error code with the
+// code itself.
+//
+// Cannot: name a code that neither the system's nor WinINet's message table
+// holds; such a code is shown by its number alone.
 
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 #pragma once
-// One owner for each kind of native handle: released once, never copied.
+// A helper of the Win32 backend's owners (the single-instance mutex and
+// window, GDI objects, menus, URL cache searches): one owner for each kind of
+// native handle, released once, never copied.
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Owners of kernel object handles, registry keys and menus, closed when
-// destroyed.
+// A helper of the whole Win32 backend: owners of kernel object handles,
+// registry keys and menus, closed when destroyed.
 
 #include <windows.h>
 

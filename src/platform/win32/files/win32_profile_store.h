@@ -1,7 +1,12 @@
 #pragma once
-// Settings files through the Windows profile functions, all three
-// operations. A value read is cut to 259 characters, the size of the
-// buffer it is read into. Writers of one file take turns, across processes.
+// Implements platform::IProfileStore through the Windows profile functions,
+// all three operations. A value read is cut to 259 characters, the size of the
+// buffer it is read into. Writers of one file take turns across processes,
+// through a named mutex per file.
+//
+// Cannot: hold off a writer that is not this program; after a few seconds'
+// wait for the mutex (or when it cannot be made) the write goes ahead
+// unguarded.
 
 #include "platform/profile_store.h"
 
