@@ -1,6 +1,8 @@
 #pragma once
-// The machine facts of the Linux platform together: the program's platform
-// holds them, and the machine-info tool uses them without the toolkit.
+// The machine facts of the Linux platform together (the processor, disk,
+// adapter, registry, process list, version and digest backends): the program's
+// platform holds them, and the machine-info tool uses them without the
+// toolkit. Implements nothing itself.
 
 #include "platform/linux/files/absent_registry.h"
 #include "platform/linux/system/linux_os_version.h"

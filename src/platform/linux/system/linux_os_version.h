@@ -1,7 +1,9 @@
 #pragma once
-// The operating system version on Linux: the program's own Linux platform
-// id with the major and minor numbers of the kernel release. The kernel has
-// no build number, so that one stays 0.
+// Implements platform::IOsVersion on Linux: the program's own Linux platform
+// id with the major and minor numbers of the kernel release (uname).
+//
+// Cannot: give a build number (the kernel has none, so it stays 0) or name the
+// distribution.
 
 #include "platform/os_version.h"
 

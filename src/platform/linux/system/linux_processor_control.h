@@ -1,8 +1,12 @@
 #pragma once
-// Processor control on Linux. Affinity applies to the calling thread, not
-// the process, since Linux schedules threads. There is no realtime class:
-// it becomes nice -20, granted only with the privilege for it, and classes
-// other than normal and realtime are refused. CPUID is complete.
+// Implements platform::IProcessorControl on Linux, all five operations. The
+// system's processors are the online ones listed under sysRoot. CPUID is
+// complete.
+//
+// Cannot: set the affinity of the whole process: it applies to the calling
+// thread, since Linux schedules threads. There is no realtime class: it
+// becomes nice -20, granted only with the privilege for it, and classes other
+// than normal and realtime are refused.
 
 #include <sched.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// MD5 on Linux through OpenSSL's digest interface; complete.
+// Implements platform::IMd5 on Linux through OpenSSL's digest interface;
+// complete.
 
 #include "platform/md5.h"
 

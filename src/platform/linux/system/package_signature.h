@@ -1,9 +1,13 @@
 #pragma once
-// Signed packages on Linux, where programs carry no signature of their own:
-// the package ends with a signature block, an Ed25519 signature over every
-// byte before the block made with the publisher's private key, followed by
-// a fixed marker. The publisher is the public key set at build time: there
-// are no certificates, so no chain or revocation to check.
+// Implements platform::ICodeSignature on Linux, where programs carry no
+// signature of their own: the package ends with a signature block, an Ed25519
+// signature over every byte before the block made with the publisher's private
+// key, followed by a fixed marker. The publisher is the public key set at
+// build time.
+//
+// Cannot: check Authenticode or any certificate: there are none, so no chain,
+// time stamp or revocation to check, and a package without the block (one
+// signed for Windows only, say) is refused.
 
 #include <string>
 

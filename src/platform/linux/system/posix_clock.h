@@ -1,6 +1,6 @@
 #pragma once
-// The local time on Linux from the C library's clock and time zone;
-// complete.
+// Implements platform::IClock on Linux from the C library's clock and time
+// zone; complete.
 
 #include "platform/clock.h"
 

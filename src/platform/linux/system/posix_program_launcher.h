@@ -1,8 +1,11 @@
 #pragma once
-// Starting programs on Linux with GLib, detached and in a new process group.
-// There are no file associations, so only executable files open. Linux has
-// no show state to hand a program, so one started hidden shows its windows
-// as it likes; its arguments are split at blanks, with no quoting rules.
+// Implements platform::IProgramLauncher on Linux with GLib, both operations,
+// detached and in a new process group.
+//
+// Cannot: open a document: there are no file associations, so only executable
+// files open. Linux has no show state to hand a program, so one started hidden
+// shows its windows as it likes; its arguments are split at blanks, with no
+// quoting rules.
 
 #include "platform/program_launcher.h"
 

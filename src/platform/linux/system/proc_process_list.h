@@ -1,7 +1,9 @@
 #pragma once
-// The process list on Linux, read from /proc: one name for every process
-// that has an executable or an argument to name it by. Kernel threads have
-// neither and are not listed.
+// Implements platform::IProcessList on Linux, read from /proc: one name for
+// every process that has an executable or an argument to name it by.
+//
+// Cannot: list kernel threads, which have neither; another user's process is
+// named by its first argument where its executable cannot be read.
 
 #include <string>
 

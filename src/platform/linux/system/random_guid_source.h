@@ -1,6 +1,6 @@
 #pragma once
-// New GUIDs on Linux: random (version 4) ones from the kernel's random
-// source; complete.
+// Implements platform::IGuidSource on Linux: random (version 4) GUIDs from the
+// kernel's random source; complete.
 
 #include "platform/guid_source.h"
 

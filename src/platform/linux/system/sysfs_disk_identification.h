@@ -1,8 +1,12 @@
 #pragma once
-// The fixed disks on Linux, from /sys: name, the kernel's copy of the
-// IDENTIFY data (libata disks only) and the serial number. Linux has no such
-// devices as the Windows probes ask (SMART, SCSI miniport, storage queries,
-// the IDE VXD), so opening a device always fails.
+// Implements platform::IDiskIdentification on Linux for the fixed disks, from
+// /sys: name, the kernel's copy of the IDENTIFY data (libata disks only) and
+// the serial number.
+//
+// Cannot: open a device: Linux has no such devices as the Windows probes ask
+// (SMART, SCSI miniport, storage queries, the IDE VXD), so opening one always
+// fails and the disks are known from the list alone. NVMe and virtio disks
+// have a serial but no IDENTIFY data.
 
 #include <string>
 

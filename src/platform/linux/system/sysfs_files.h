@@ -1,5 +1,6 @@
 #pragma once
-// Reading the small text files and links of /sys and /proc.
+// A helper of the Linux processor, process, disk and adapter backends: reading
+// the small text files and links of /sys and /proc.
 
 #include <string>
 #include <vector>

@@ -1,8 +1,10 @@
 #pragma once
-// The network adapters on Linux, read from /sys: name, hardware type and
-// address of each interface, whether it sits on a PCI device and whether it
-// is wireless. The type is the kernel's hardware type, not a Windows
-// interface type, and interfaces have names where Windows has GUIDs.
+// Implements platform::INetworkAdapters on Linux, read from /sys: name,
+// hardware type and address of each interface, whether it sits on a PCI device
+// and whether it is wireless.
+//
+// Cannot: give Windows interface types or adapter GUIDs: the type is the
+// kernel's hardware type, and interfaces have names where Windows has GUIDs.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// MD5 on Windows with the CryptoAPI's base provider in a verify-only
-// context; complete.
+// Implements platform::IMd5 on Windows with the CryptoAPI's base provider in a
+// verify-only context; complete.
 
 #include "platform/md5.h"
 

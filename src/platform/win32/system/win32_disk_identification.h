@@ -1,7 +1,9 @@
 #pragma once
-// Disk identification on Windows: devices opened with CreateFileW and asked
-// with DeviceIoControl, as the probes need. There is no list of the
-// kernel's disks here: that part is Linux's, so it is always empty.
+// Implements platform::IDiskIdentification on Windows: devices opened with
+// CreateFileW and asked with DeviceIoControl, as the probes need.
+//
+// Cannot: list the kernel's disks: that part is Linux's, so the list is always
+// empty here.
 
 #include "platform/disk_identification.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-// The machine facts of the Windows platform together: the program's
-// platform holds them, and the machine-info tool uses them alone.
+// The machine facts of the Windows platform together (the processor, disk,
+// adapter, registry, process list, version and digest backends): the program's
+// platform holds them, and the machine-info tool uses them alone. Implements
+// nothing itself.
 
 #include "platform/win32/system/cryptoapi_md5.h"
 #include "platform/win32/system/win32_disk_identification.h"

@@ -1,7 +1,9 @@
 #pragma once
-// The network adapters on Windows from the IP Helper's IPv4 adapter list
-// (GetAdaptersInfo): name, type and address. The PCI and wireless flags are
-// Linux facts and stay false here.
+// Implements platform::INetworkAdapters on Windows from the IP Helper's IPv4
+// adapter list (GetAdaptersInfo): name, type and address.
+//
+// Cannot: list adapters without IPv4, nor tell PCI or wireless adapters apart:
+// those flags are Linux facts and stay false here.
 
 #include "platform/network_adapters.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The process list on Windows from a tool-help snapshot; complete.
+// Implements platform::IProcessList on Windows from a tool-help snapshot;
+// complete.
 
 #include "platform/process_list.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Processor control on Windows, complete: the current process's affinity
-// and priority class, a zero sleep to yield, and CPUID.
+// Implements platform::IProcessorControl on Windows, complete: the current
+// process's affinity and priority class, a zero sleep to yield, and CPUID.
 
 #include "platform/processor_control.h"
 

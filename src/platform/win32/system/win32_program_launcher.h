@@ -1,6 +1,7 @@
 #pragma once
-// Starting programs on Windows, both ways: the shell's default action, and
-// CreateProcessW with the window hidden in a new process group.
+// Implements platform::IProgramLauncher on Windows, both operations: the
+// shell's default action, and CreateProcessW with the window hidden in a new
+// process group; complete.
 
 #include "platform/program_launcher.h"
 

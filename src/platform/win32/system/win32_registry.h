@@ -1,7 +1,7 @@
 #pragma once
-// The registry on Windows through advapi32: keys under HKEY_LOCAL_MACHINE
-// opened with the access asked for, and the raw data of their values;
-// complete.
+// Implements platform::IRegistry on Windows through advapi32: keys under
+// HKEY_LOCAL_MACHINE opened with the access asked for, and the raw data of
+// their values; complete.
 
 #include "platform/registry.h"
 

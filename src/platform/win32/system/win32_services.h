@@ -1,7 +1,10 @@
 #pragma once
-// The small Windows services: process facts, files and folders, clock, code
-// page, GUIDs and version, each a thin forwarder and complete. A temporary
-// folder whose path is longer than MAX_PATH is returned as empty.
+// The small Windows services, each a thin forwarder: platform::ISystemInfo,
+// IFileSystem, IClock, ITextCodec, IGuidSource and IOsVersion, all complete.
+//
+// Cannot: give a configuration folder (the settings file stays beside the
+// program, so it is empty), nor a data or temporary folder whose path is
+// longer than MAX_PATH (returned as empty).
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
