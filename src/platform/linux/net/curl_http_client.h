@@ -1,8 +1,12 @@
 #pragma once
-// The HTTP client on libcurl, sending what WinINet sends for the same steps:
-// verb, path and query, agent and header lines as given, plain HTTP to the
-// named port whatever the scheme, redirects followed. No URL cache is kept,
-// and the proxy is the environment's (http_proxy), not the desktop's.
+// Implements platform::IHttpClient on libcurl, with its session, connection
+// and request, sending what WinINet sends for the same steps: verb, path and
+// query, agent and header lines as given, plain HTTP to the named port
+// whatever the scheme, redirects followed (at most 30).
+//
+// Cannot: use the desktop's proxy settings (the proxy is the environment's,
+// http_proxy) or keep a URL cache; a request opens as plain HTTP, only a
+// redirect can lead to HTTPS.
 
 #include <string>
 

@@ -1,13 +1,16 @@
 #pragma once
-// The HTTP client on WinINet: each step is one WinINet call, with the
-// system's proxy settings (plain HTTP, the URL cache applied). Its own
-// time-outs for connecting, sending and each receive are set on every
-// session, so a server that stops answering ends the request whatever the
-// system's defaults are. Redirects are followed here, not by WinINet, so that
-// their number is bounded: 301, 302 and 303 as a GET without body and added
-// headers, 307 with the same verb, body and headers, at most
-// kMaxRedirects of them. Answers with differing length headers have no
-// length. The fragment of an address is not sent.
+// Implements platform::IHttpClient on WinINet, with its session, connection
+// and request: each step is one WinINet call, with the system's proxy settings
+// (plain HTTP, the URL cache applied). Its own time-outs for connecting,
+// sending and each receive are set on every session, so a server that stops
+// answering ends the request whatever the system's defaults are. Redirects are
+// followed here, not by WinINet, so that their number is bounded: 301, 302 and
+// 303 as a GET without body and added headers, 307 with the same verb, body
+// and headers, at most kMaxRedirects of them.
+//
+// Cannot: give a length for an answer with differing length headers, nor send
+// an address's fragment; a request opens as plain HTTP, only a redirect can
+// lead to HTTPS.
 
 #include <cstdint>
 
