@@ -1,9 +1,14 @@
 #pragma once
-// The notification area on Linux desktops: each icon goes to a
-// StatusNotifierWatcher on the session bus where one has a host, else to an
-// X system tray, and reports the mouse over it to its window as the record's
-// callback message (posted, wParam = the icon's id, lParam = the mouse
-// message). Main thread only.
+// Implements platform::INotificationArea on Linux desktops: each icon goes to
+// a StatusNotifierWatcher on the session bus where one has a host
+// (status_notifier_item.h), else to an X system tray (xembed_tray_icon.h), and
+// reports the mouse over it to its window as the record's callback message
+// (posted, wParam = the icon's id, lParam = the mouse message). Main thread
+// only.
+//
+// Cannot: show an icon on a desktop with neither a StatusNotifierWatcher nor
+// an XEmbed tray (adding it fails), show balloon tips, or show an icon whose
+// handle it did not load; a tip is cut to 127 characters, as on Windows.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>

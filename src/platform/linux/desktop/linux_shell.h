@@ -1,8 +1,11 @@
 #pragma once
-// The desktop shell on Linux. Addresses go to the desktop's default handler
-// for their scheme. The show-desktop toggle works only on an X11 display
-// whose window manager supports the EWMH show-desktop state; anywhere else
-// (no X display, another window manager) it reports that it cannot.
+// Implements platform::IShell on Linux. Addresses, mail addresses too, go to
+// the desktop's default handler for their scheme (GIO's default application,
+// no helper program).
+//
+// Cannot: toggle the desktop except on an X11 display whose window manager
+// supports the EWMH show-desktop state; anywhere else (no X display, another
+// window manager) it reports that it cannot.
 
 #include "platform/shell.h"
 

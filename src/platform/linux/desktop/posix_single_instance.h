@@ -1,9 +1,12 @@
 #pragma once
-// One launcher per user on Linux: an flock on "launcher.lock" in the data
-// folder (the kernel releases it when the process ends, however it ends),
-// and a datagram socket "launcher.sock" beside it (mode 0600) through which
-// a later start asks the holder to come forward. The socket takes the one
-// command and nothing else.
+// Implements platform::ISingleInstance on Linux, one launcher per user: an
+// flock on "launcher.lock" in the data folder (the kernel releases it when the
+// process ends, however it ends), and a datagram socket "launcher.sock" beside
+// it (mode 0600) through which a later start asks the holder to come forward.
+// The socket takes the one command and nothing else.
+//
+// Cannot: end the holder on request: there is no installer that asks for it on
+// Linux, so the quit callback is never run.
 
 #include <glib.h>
 

@@ -1,7 +1,13 @@
 #pragma once
-// One notification-area icon as an org.kde.StatusNotifierItem on the session
-// bus, for desktops whose panel hosts such items through a
-// StatusNotifierWatcher (KDE Plasma, XFCE, LXQt, GNOME with its extension).
+// A helper of CGtkNotificationArea: one notification-area icon as an
+// org.kde.StatusNotifierItem on the session bus, for desktops whose panel
+// hosts such items through a StatusNotifierWatcher (KDE Plasma, XFCE, LXQt,
+// GNOME with its extension). Activate is a left click's button-up, ContextMenu
+// and SecondaryActivate a right click's.
+//
+// Cannot: report button-down or double clicks (the host sends none), offer a
+// menu of its own over D-Bus, or export more than one item per process at a
+// time (the object path is the protocol's fixed one).
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>

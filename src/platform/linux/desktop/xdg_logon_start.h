@@ -1,8 +1,11 @@
 #pragma once
-// The logon start entry on Linux: an XDG autostart entry, the desktop entry
-// file <name>.desktop in the autostart folder of the user's configuration
-// folder ($XDG_CONFIG_HOME/autostart, or ~/.config/autostart), which the
-// session starts at logon.
+// Implements platform::ILogonStart on Linux, all three operations: an XDG
+// autostart entry, the desktop entry file <name>.desktop in the autostart
+// folder of the user's configuration folder ($XDG_CONFIG_HOME/autostart, or
+//  /.config/autostart), which the session starts at logon.
+//
+// Cannot: make a session that does not follow the XDG autostart convention run
+// the entry.
 
 #include <string>
 

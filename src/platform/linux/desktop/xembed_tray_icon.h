@@ -1,7 +1,12 @@
 #pragma once
-// One notification-area icon in an X system tray (the XEmbed protocol of
-// the freedesktop system tray: a tray manager owns _NET_SYSTEM_TRAY_S<n>
-// and embeds the icon's window), through GTK's status icon.
+// A helper of CGtkNotificationArea: one notification-area icon in an X system
+// tray (the XEmbed protocol of the freedesktop system tray: a tray manager
+// owns _NET_SYSTEM_TRAY_S<n> and embeds the icon's window), through GTK's
+// status icon. Reports button-down, button-up and double clicks of both
+// buttons.
+//
+// Cannot: work without an X display (no tray under Wayland alone), nor on a
+// screen other than the default one.
 
 #include <gtk/gtk.h>
 

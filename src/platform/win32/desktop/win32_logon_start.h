@@ -1,7 +1,7 @@
 #pragma once
-// The logon start entry on Windows: a value of the per-user Run key
+// Implements platform::ILogonStart on Windows: a value of the per-user Run key
 // (HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run), read,
-// written as REG_SZ and deleted. Everything of the boundary is implemented.
+// written as REG_SZ and deleted; complete.
 
 #include "platform/logon_start.h"
 

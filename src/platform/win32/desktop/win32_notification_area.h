@@ -1,7 +1,9 @@
 #pragma once
-// The notification area on Windows: the program's icon resources
-// (LoadIconW) and icons added and deleted with Shell_NotifyIconW. Only the
-// fields the launcher fills are passed on (no balloons, no versions).
+// Implements platform::INotificationArea on Windows: the program's icon
+// resources (LoadIconW) and icons added and deleted with Shell_NotifyIconW.
+//
+// Leaves out: every field the launcher does not fill (no balloons, no
+// versions); a tip longer than 127 characters is cut.
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
-// The desktop shell on Windows, both features: addresses go to Internet
-// Explorer, or to their registered handler when it cannot start; mail
-// addresses go to their registered handler; and the
-// shell application object toggles the desktop.
+// Implements platform::IShell on Windows, both features: addresses go to
+// Internet Explorer, or to their registered handler when it cannot start; mail
+// addresses go to their registered handler; and the shell application object
+// toggles the desktop.
 
 #include "platform/shell.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// One launcher per session on Windows: a named mutex in the session's
-// namespace, and a message-only window of its own class through which a
-// later start (or the installer) reaches the holder.
+// Implements platform::ISingleInstance on Windows, one launcher per session: a
+// named mutex in the session's namespace, and a message-only window of its own
+// class through which a later start (or the installer, asking it to end)
+// reaches the holder; complete.
 
 #include <windows.h>
 
