@@ -1,8 +1,12 @@
 #pragma once
-// The browser engines of the Linux build: WebKitGTK web views that share the
-// process's one web context (CWebKitSession), placed in windows of the given
-// child host. Implements every engine the core asks for; WebKit itself
-// starts with the first engine that is created, not before.
+// Implements platform::IBrowserFactory for the Linux build: WebKitGTK web
+// views (CWebKitBrowserEngine) that share the process's one web context
+// (CWebKitSession), placed in windows of the given child host. Implements
+// every engine the core asks for; WebKit itself starts with the first engine
+// that is created, not before.
+//
+// Cannot: give engines separate cookies or caches: every view shares the one
+// session.
 
 #include <functional>
 #include <memory>

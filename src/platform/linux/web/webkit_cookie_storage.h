@@ -1,8 +1,10 @@
 #pragma once
-// Where the WebKit session keeps its cookies: a SQLite file in the engine's
-// data folder, so a login the site remembers ("remember me", a cookie with
-// an expiry) survives a quit and a restart. Session cookies still end with
-// the run: WebKit writes only cookies with an expiry to the file.
+// A helper of CWebKitSession: where the session keeps its cookies: a SQLite
+// file in the engine's data folder, so a login the site remembers ("remember
+// me", a cookie with an expiry) survives a quit and a restart.
+//
+// Cannot: keep session cookies beyond the run: WebKit writes only cookies with
+// an expiry to the file.
 
 #include <webkit2/webkit2.h>
 

@@ -1,17 +1,17 @@
 #pragma once
-// Downloads of the session's pages, taken out of WebKit's default handling
-// (which saves silently and, on a name that exists, fails and then deletes
-// the existing file).
+// A helper of CWebKitSession and its views: downloads of the session's pages,
+// taken out of WebKit's default handling (which saves silently and, on a name
+// that exists, fails and then deletes the existing file).
 //
 // A download goes ahead only when the player asked for it: a navigation the
 // player's click made (a link, a form, their redirects), an entry of the
 // page's menu, or a link with a download attribute clicked a moment ago; any
 // other is cancelled. The player then chooses the file in the save chooser,
-// offered the download folder and the server's name made safe. The data
-// goes to a hidden partial file beside the chosen one, removed when the
-// download fails or is cancelled, and is moved to the chosen name at the
-// end: over an existing file only when the player agreed to replace it,
-// never over one that appeared meanwhile. Every step is logged.
+// offered the download folder and the server's name made safe. The data goes
+// to a hidden partial file beside the chosen one, removed when the download
+// fails or is cancelled, and is moved to the chosen name at the end: over an
+// existing file only when the player agreed to replace it, never over one that
+// appeared meanwhile. Every step is logged.
 
 #include <webkit2/webkit2.h>
 

@@ -1,10 +1,10 @@
 #pragma once
-// WebKitGTK zooms its pages by the screen's font resolution (GDK_DPI_SCALE,
-// Xft.dpi): at 144 dpi every CSS pixel of the page takes 1.5 of the
-// window's pixels, so a page laid out for its panel overflows it. The
-// launcher keeps every part of its windows in its own 96-dpi pixels, as
-// Windows shows a program that is not DPI aware, so its views undo that
-// zoom and follow the resolution when it changes. (GDK_SCALE is not this:
+// A helper of CWebKitBrowserEngine: WebKitGTK zooms its pages by the screen's
+// font resolution (GDK_DPI_SCALE, Xft.dpi): at 144 dpi every CSS pixel of the
+// page takes 1.5 of the window's pixels, so a page laid out for its panel
+// overflows it. The launcher keeps every part of its windows in its own 96-dpi
+// pixels, as Windows shows a program that is not DPI aware, so its views undo
+// that zoom and follow the resolution when it changes. (GDK_SCALE is not this:
 // it scales the windows, and WebKit renders at the device scale by itself.)
 
 #include <webkit2/webkit2.h>

@@ -1,10 +1,11 @@
 #pragma once
-// What a page's requests for other windows and other programs come to in
-// a WebKit view: no window of WebKit's ever opens; a new window asked for by
-// the player's click (a target="_blank" link, window.open in a click
-// handler) and a clicked link to a scheme no page is made of (mailto:) are
-// handed on by the rules of outside addresses; without a click nothing
-// opens. A navigation the launcher chose not to follow is no load error.
+// A helper of CWebKitBrowserEngine: what a page's requests for other windows
+// and other programs come to in a WebKit view: no window of WebKit's ever
+// opens; a new window asked for by the player's click (a target="_blank" link,
+// window.open in a click handler) and a clicked link to a scheme no page is
+// made of (mailto:) are handed on by the rules of outside addresses; without a
+// click nothing opens. A navigation the launcher chose not to follow is no
+// load error.
 
 #include <webkit2/webkit2.h>
 

@@ -1,11 +1,11 @@
 #pragma once
-// Who may print: a page's print request (window.print()) opens the print
-// dialog only right after the player clicked or typed in the view, once per
-// such input and never for a page loaded since; other requests are refused
-// and logged. WebKit says nothing of
-// a gesture with its print signal, so the view's own input is watched. The
-// dialog is modal to the view's own window alone: that window gets a window
-// group of its own, and the other windows of the program stay usable.
+// A helper of CWebKitBrowserEngine: who may print. A page's print request
+// (window.print()) opens the print dialog only right after the player clicked
+// or typed in the view, once per such input and never for a page loaded since;
+// other requests are refused and logged. WebKit says nothing of a gesture with
+// its print signal, so the view's own input is watched. The dialog is modal to
+// the view's own window alone: that window gets a window group of its own, and
+// the other windows of the program stay usable.
 
 #include <webkit2/webkit2.h>
 

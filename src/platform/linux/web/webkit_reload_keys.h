@@ -1,7 +1,8 @@
 #pragma once
-// The one browser key the views have: F5, or Ctrl+R, reloads the current
-// page, as the Windows control does on F5 by itself. WebKitGTK binds no such
-// key, and no other key of a browser is given to the views.
+// A helper of CWebKitBrowserEngine: the one browser key the views have: F5, or
+// Ctrl+R, reloads the current page, as the Windows control does on F5 by
+// itself. WebKitGTK binds no such key, and no other key of a browser is given
+// to the views.
 
 #include <webkit2/webkit2.h>
 

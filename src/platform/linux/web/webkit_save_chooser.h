@@ -1,6 +1,7 @@
 #pragma once
-// The question where a download is saved. The desktop's own file chooser
-// answers it in the program; tests answer it themselves.
+// A helper of CWebKitDownloads: the question where a download is saved. The
+// desktop's own file chooser answers it in the program; tests answer it
+// themselves.
 
 #include <gtk/gtk.h>
 

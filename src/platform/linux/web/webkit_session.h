@@ -1,8 +1,9 @@
 #pragma once
-// The one WebKit web context and website data manager of the process, made
-// on first use, with the engine's data and cache in folders under the
-// launcher's data folder. Nothing of WebKit starts before the first call of
-// Context, so runs that never show a page never start it.
+// The shared state behind CWebKitBrowserEngine, CWebKitBrowserFactory and
+// CWebKitUrlCache: the one WebKit web context and website data manager of the
+// process, made on first use, with the engine's data and cache in folders
+// under the launcher's data folder. Nothing of WebKit starts before the first
+// call of Context, so runs that never show a page never start it.
 
 #include <webkit2/webkit2.h>
 

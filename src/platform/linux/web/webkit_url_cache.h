@@ -1,7 +1,9 @@
 #pragma once
-// The browsers' URL cache on Linux: the disk and memory caches of the
-// process's WebKit session, cleared in one call of its website data
-// manager. WebKit has no entry-by-entry enumeration, so those calls fail.
+// Implements platform::IUrlCache on Linux: the disk and memory caches of the
+// process's WebKit session, cleared in one call of its website data manager.
+//
+// Cannot: enumerate or delete single entries: WebKit has no entry-by-entry
+// access, so those calls fail.
 
 #include "platform/linux/web/webkit_session.h"
 #include "platform/url_cache.h"

@@ -1,11 +1,15 @@
 #pragma once
-// The sink of the WebBrowser control's DWebBrowserEvents2 events: turns the
-// five events the browser view listens to into calls of the browser events,
-// with each frame named by its identity, and writes the cancel answers back.
-// New-window requests never open a window of the control: a clicked one goes
-// to the player's browser by the rules of outside addresses.
-// A separate object from the client site, so the control's ambient-property
-// questions never reach it.
+// A helper of CWebBrowserEngine: the sink of the WebBrowser control's
+// DWebBrowserEvents2 events. Turns the five events the browser view listens to
+// (before-navigate, navigate-complete, document-complete, navigate-error,
+// title change) into calls of the browser events, with each frame named by its
+// identity, and writes the cancel answers back. New-window requests never open
+// a window of the control: a clicked one goes to the player's browser by the
+// rules of outside addresses. A separate object from the client site, so the
+// control's ambient-property questions never reach it.
+//
+// Cannot: report the end of the control's rendering process (the control has
+// no such event) or a full-screen request (not listened for).
 
 #include <windows.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// An owner of one COM interface pointer (released once, never copied), and
-// the one reference count that the container's objects share.
+// A helper of the WebBrowser container's objects: an owner of one COM
+// interface pointer (released once, never copied), and the one reference count
+// that the container's objects share.
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #pragma once
-// The two faces of the document host handler: the host-level answers that
-// the container's client site gives the WebBrowser control from the moment
-// it is created, and the document-level answers installed on each loaded
-// document. Both hand a page's request for the host's external object to the
-// browser events.
+// A helper of CWebBrowserEngine: the two faces of the document host handler:
+// the host-level answers that the container's client site gives the WebBrowser
+// control from the moment it is created, and the document-level answers
+// installed on each loaded document. Both hand a page's request for the host's
+// external object to the browser events.
 
 #include <windows.h>
 

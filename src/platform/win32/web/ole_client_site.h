@@ -1,8 +1,10 @@
 #pragma once
-// The container's client site for the WebBrowser control: one COM object
-// with the client site, the in-place site and the host-level document host
-// handler as its faces. It answers no IDispatch, so the control reads no
-// ambient properties from it and finds the defaults.
+// A helper of CWebBrowserEngine: the container's client site for the
+// WebBrowser control, one COM object with the client site, the in-place site
+// and the host-level document host handler as its faces.
+//
+// Leaves out: IDispatch, so the control reads no ambient properties from it
+// and finds the defaults.
 
 #include <windows.h>
 

@@ -1,6 +1,9 @@
 #pragma once
-// The in-place frame the WebBrowser control is given: the host window
-// stands in for a frame window, with no menus, tools or status bar.
+// A helper of CWebBrowserEngine: the in-place frame the WebBrowser control is
+// given. The host window stands in for a frame window.
+//
+// Leaves out: menus, tools and the status bar; the control's calls for them do
+// nothing.
 
 #include <windows.h>
 

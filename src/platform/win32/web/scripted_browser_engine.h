@@ -1,10 +1,14 @@
 #pragma once
-// A small scripted browser engine for the test build of the Windows program:
-// in place of the WebBrowser control, which cannot show a page under Wine,
-// it fetches each address with WinINet and raises the engine events a
-// browser would, reads the page's title and meta refresh, and paints its
-// child window in the page's body colour, so a screenshot shows where the
-// page is. It runs no scripts and draws no page content.
+// Implements platform::IBrowserEngine and IBrowserFactory for the test build
+// of the Windows program: a small scripted engine in place of the WebBrowser
+// control, which cannot show a page under Wine. It fetches each address with
+// WinINet and raises the engine events a browser would, reads the page's title
+// and meta refresh, and paints its child window in the page's body colour, so
+// a screenshot shows where the page is.
+//
+// Cannot: run scripts or draw page content; it has no sub-frames, scroll bars,
+// document handler or external object, never ends a process or asks for full
+// screen, and consumes no forwarded message.
 
 #include <windows.h>
 

@@ -1,11 +1,13 @@
 #pragma once
-// The browser engine on Windows: the system WebBrowser control in a
-// container of the launcher's own (client site, in-place site and frame, the
-// two document host handler faces and the event sink), inside a
+// Implements platform::IBrowserEngine on Windows: the system WebBrowser
+// control in a container of the launcher's own (client site, in-place site and
+// frame, the two document host handler faces and the event sink), inside a
 // "TabBrowser" child window.
 //
-// Cannot: raise OnProcessTerminated. The control has no event for the end
-// of the process that renders its pages, so a crash of it is never reported.
+// Cannot: raise OnProcessTerminated. The control has no event for the end of
+// the process that renders its pages, so a crash of it is never reported. Nor
+// OnFullScreen: the sink does not listen for the control's full-screen event,
+// so no page's request reaches the host.
 
 #include <windows.h>
 

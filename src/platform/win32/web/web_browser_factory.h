@@ -1,6 +1,7 @@
 #pragma once
-// The browser engines of the Windows build: each a WebBrowser control in a
-// container of its own.
+// Implements platform::IBrowserFactory for the shipped Windows build: each
+// engine a WebBrowser control (CWebBrowserEngine) in a container of its own;
+// complete.
 
 #include "platform/browser_engine.h"
 #include "platform/shell.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The "TabBrowser" window class: the child window that hosts the WebBrowser
-// control. Its procedure hands the container's messages to the window's
-// owner and leaves the rest to the default procedure.
+// A helper of CWebBrowserEngine: the "TabBrowser" window class, the child
+// window that hosts the WebBrowser control. Its procedure hands the
+// container's messages to the window's owner and leaves the rest to the
+// default procedure.
 
 #include <windows.h>
 

@@ -1,8 +1,10 @@
 #pragma once
-// The URL cache on Windows: WinINet's unfiltered enumeration of the cache
-// entries, entry by entry into the caller's buffer, and the deletion of
-// entries by address. WinINet has no call that clears the cache at once, so
-// ClearAll answers false.
+// Implements platform::IUrlCache on Windows: WinINet's unfiltered enumeration
+// of the cache entries, entry by entry into the caller's buffer, and the
+// deletion of entries by address.
+//
+// Cannot: clear the cache at once: WinINet has no call for that, so ClearAll
+// answers false.
 
 #include <windows.h>
 
