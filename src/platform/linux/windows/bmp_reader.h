@@ -1,7 +1,9 @@
 #pragma once
-// Reads a Windows bitmap file, as the resource script names it, into 24-bit
-// pixels. Only uncompressed 24-bit files are read; the program's bitmaps are
-// all of that kind.
+// A helper of CLinuxResources: reads a Windows bitmap file, as the resource
+// script names it, into 24-bit pixels.
+//
+// Cannot: read compressed bitmaps or other depths (palettes, 16 or 32 bits);
+// the program's bitmaps are all uncompressed 24-bit.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,11 @@
 #pragma once
-// A device context on cairo: a window's paint context, a window's own
-// context outside painting, or a memory context drawing into the bitmap
-// selected into it. Text is laid out with Pango.
+// Implements platform::IDeviceContext on cairo: a window's paint context, a
+// window's own context outside painting, or a memory context drawing into the
+// bitmap selected into it. Text is laid out with Pango (DrawTextW's alignment,
+// word break, ellipsis, clipping, prefixes and DT_CALCRECT); copies are BitBlt
+// and StretchBlt with SRCCOPY, TransparentBlt and AlphaBlend with AC_SRC_OVER.
+//
+// Cannot: other raster operations, mirrored (negative) sizes, DT_TABSTOP.
 
 #include <functional>
 #include <vector>

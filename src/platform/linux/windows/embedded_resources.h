@@ -1,6 +1,7 @@
 #pragma once
-// The program's resources built into the Linux program from the same
-// resource script as the Windows one (generated at build time).
+// A helper of CLinuxResources and the icon loader: the program's resources
+// built into the Linux program from the same resource script as the Windows
+// one (generated at build time).
 
 #include <cstddef>
 

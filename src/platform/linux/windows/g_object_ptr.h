@@ -1,5 +1,6 @@
 #pragma once
-// Owns one reference to a GObject: released with the owner, never copied.
+// A helper of the GTK and WebKit backends: owns one reference to a GObject,
+// released with the owner, never copied.
 
 #include <glib-object.h>
 

@@ -1,9 +1,12 @@
 #pragma once
-// How the launcher's GTK reaches the screen: always through its X11 backend,
-// on an X server or on a Wayland session's XWayland. GTK's Wayland backend,
-// which it would pick whenever WAYLAND_DISPLAY is set, lets no program place
-// its own windows, and the login screen is two windows placed over each
-// other (see docs/wayland.md).
+// A helper of the GTK toolkit's start: how the launcher's GTK reaches the
+// screen, always through its X11 backend, on an X server or on a Wayland
+// session's XWayland. GTK's Wayland backend, which it would pick whenever
+// WAYLAND_DISPLAY is set, lets no program place its own windows, and the login
+// screen is two windows placed over each other (see docs/wayland.md).
+//
+// Cannot: run on a Wayland session without XWayland: the launcher then ends
+// with kNoX11DisplayExitCode.
 
 namespace gtkplatform {
 

@@ -1,5 +1,9 @@
 #pragma once
-// MessageBoxW on GTK: a modal dialog with the Windows buttons and answers.
+// A helper of CGtkWindowSystem: MessageBoxW on GTK, a modal dialog with the
+// Windows buttons and answers (MB_OK, MB_YESNO, MB_DEFBUTTON2, the owner and
+// the keys of a Windows Yes/No box).
+//
+// Cannot: other box types and icons, which show as a plain notice with OK.
 
 #include <gtk/gtk.h>
 

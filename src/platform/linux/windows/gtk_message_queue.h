@@ -1,8 +1,12 @@
 #pragma once
-// The main thread's queue of posted messages and handed-over work, like a
-// Windows thread queue: a GLib source on the default main context, so every
-// loop that runs that context (the message loop, a modal dialog, a menu, a
-// drag) takes the entries out in the order they were put in.
+// A helper of CGtkWindowSystem: the main thread's queue of posted messages and
+// handed-over work, like a Windows thread queue: a GLib source on the default
+// main context, so every loop that runs that context (the message loop, a
+// modal dialog, a menu, a drag) takes the entries out in the order they were
+// put in.
+//
+// Cannot: queue for another thread: the process has this one queue, the main
+// thread's.
 
 #include <glib.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Which monitor a window is on, as Windows' MonitorFromWindow decides with
 // MONITOR_DEFAULTTONEAREST: the monitor sharing the most of the window's
-// rectangle, or, where none does, the one nearest to it.
+// rectangle, or, where none does, the one nearest to it. Pure geometry: the
+// monitors' rectangles are the caller's to get from GDK.
 
 #include <cstddef>
 #include <vector>

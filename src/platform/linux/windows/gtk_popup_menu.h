@@ -1,7 +1,11 @@
 #pragma once
-// TrackPopupMenu on GTK: a GtkMenu of the program's menu entries at a screen
-// point, run in a nested main loop until a command is chosen or the menu is
-// dismissed.
+// A helper of CGtkWindowSystem: TrackPopupMenu on GTK, a GtkMenu of the
+// program's menu entries (commands, separators, check marks, submenus) at a
+// screen point, run in a nested main loop until a command is chosen or the
+// menu is dismissed.
+//
+// Cannot: owner-drawn items, bitmaps, disabled or greyed entries, the shortcut
+// column.
 
 #include <gtk/gtk.h>
 

@@ -1,9 +1,9 @@
 #pragma once
-// A termination request (SIGTERM, SIGINT) ends the program promptly
-// whatever is open: the loop's own quit closes message boxes and menus, the
-// other dialogs of the process (a page's print dialog, a file chooser) are
-// closed here, and should anything still hold the main thread the process
-// ends by itself after a short wait.
+// A helper of CGtkWindowSystem: a termination request (SIGTERM, SIGINT) ends
+// the program promptly whatever is open: the loop's own quit closes message
+// boxes and menus, the other dialogs of the process (a page's print dialog, a
+// file chooser) are closed here, and should anything still hold the main
+// thread the process ends by itself after a short wait.
 
 #include <chrono>
 

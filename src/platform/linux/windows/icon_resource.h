@@ -1,6 +1,7 @@
 #pragma once
-// The program's icon resources (Windows .ico files) decoded for GTK, every
-// image of the icon on its own.
+// A helper of the window system, the notification area and the toolkit's
+// start: the program's icon resources (Windows .ico files) decoded for GTK,
+// every image of the icon on its own.
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 

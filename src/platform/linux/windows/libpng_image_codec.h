@@ -1,7 +1,9 @@
 #pragma once
-// PNG decoding on Linux with libpng's simplified reader, every colour type,
-// to straight 8-bit alpha. Images wider or taller than 16384 pixels are
-// refused, whatever a damaged header claims.
+// Implements platform::IImageCodec on Linux with libpng's simplified reader:
+// PNG, every colour type, to straight 8-bit alpha.
+//
+// Cannot: decode other formats, nor images wider or taller than 16384 pixels,
+// whatever a damaged header claims.
 
 #include "platform/image_codec.h"
 

@@ -1,7 +1,9 @@
 #pragma once
-// The program's resources on Linux, built in from the same resource script
-// as the Windows program: strings, menus, bitmaps and custom data. Bitmaps
-// are read only when uncompressed 24-bit, the only kind the program has.
+// Implements platform::IResources on Linux, built in from the same resource
+// script as the Windows program: strings, menus, bitmaps and custom data.
+//
+// Cannot: read bitmaps other than uncompressed 24-bit ones, the only kind the
+// program has.
 
 #include "platform/resources.h"
 

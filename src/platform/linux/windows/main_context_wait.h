@@ -1,7 +1,8 @@
 #pragma once
-// Waiting on the main thread for an asynchronous call without stopping the
-// program: the default main context keeps running, so posted messages,
-// handed-over work, input and redraws go on, as in a modal loop.
+// A helper of the tray item and the URL cache: waiting on the main thread for
+// an asynchronous call without stopping the program: the default main context
+// keeps running, so posted messages, handed-over work, input and redraws go
+// on, as in a modal loop.
 
 namespace gtkplatform {
 

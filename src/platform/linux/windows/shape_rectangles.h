@@ -1,8 +1,9 @@
 #pragma once
-// A window shape as rectangles from a pixel mask: the runs of each row, with
-// identical consecutive rows merged into one band (far fewer rectangles than
-// one per row, and much faster than cairo's region from a surface). The
-// result is in Y-X banded order, as the X shape extension wants it.
+// A helper of the window system's painting of see-through windows: a window
+// shape as rectangles from a pixel mask: the runs of each row, with identical
+// consecutive rows merged into one band (far fewer rectangles than one per
+// row, and much faster than cairo's region from a surface). The result is in
+// Y-X banded order, as the X shape extension wants it.
 
 #include <cstddef>
 #include <cstdint>

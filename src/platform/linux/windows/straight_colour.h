@@ -1,9 +1,13 @@
 #pragma once
-// The colours a see-through window shows when no compositor blends it.
-// The X server then shows a 32-bit window's colour bytes as they are; a
-// cairo picture holds premultiplied colour, so every half-covered pixel the
-// shape keeps would show darkened towards black. Such a window shows its
-// pixels in their own (straight) colour instead.
+// A helper of the window system's painting of see-through windows: the colours
+// such a window shows when no compositor blends it. The X server then shows a
+// 32-bit window's colour bytes as they are; a cairo picture holds
+// premultiplied colour, so every half-covered pixel the shape keeps would show
+// darkened towards black. Such a window shows its pixels in their own
+// (straight) colour instead.
+//
+// Cannot: blend with what lies behind: without a compositor the edge is only
+// shaped, not translucent.
 
 #include <cairo.h>
 #include <gdk/gdk.h>

@@ -1,8 +1,9 @@
 #pragma once
-// The drawing boundary's device context on Windows: each operation is the
-// gdi32 or msimg32 call of the same name on the context's HDC. Sources of
-// copies and blends must be contexts of this backend; any other source
-// makes the call fail.
+// Implements platform::IDeviceContext on Windows: each operation is the gdi32
+// or msimg32 call of the same name on the context's HDC.
+//
+// Cannot: copy or blend from a context of another backend: such a source makes
+// the call fail.
 
 #include "platform/win32/windows/windows_gdi.h"
 

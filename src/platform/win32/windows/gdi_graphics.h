@@ -1,6 +1,7 @@
 #pragma once
-// The drawing boundary on Windows: paint, window and memory contexts,
-// bitmaps and fonts of gdi32, and the pictures of layered windows.
+// Implements platform::IGraphics on Windows: paint, window and memory
+// contexts, bitmaps and fonts of gdi32, and the pictures of layered windows;
+// complete.
 
 #include "platform/win32/windows/windows_gdi.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Owners of GDI objects and device contexts: memory contexts deleted, window
-// contexts released, paint contexts ended, bitmaps and fonts deleted.
+// A helper of CGdiGraphics and the scripted engine: owners of GDI objects and
+// device contexts: memory contexts deleted, window contexts released, paint
+// contexts ended, bitmaps and fonts deleted.
 
 #include <windows.h>
 

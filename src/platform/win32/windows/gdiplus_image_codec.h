@@ -1,7 +1,10 @@
 #pragma once
-// PNG decoding on Windows through GDI+, started on first use and shut down
-// with the codec. Data that does not start as a PNG is refused although
-// GDI+ reads other formats, and so are images over 16384 pixels a side.
+// Implements platform::IImageCodec on Windows through GDI+, started on first
+// use and shut down with the codec.
+//
+// Cannot: decode anything but PNG (data that does not start as a PNG is
+// refused although GDI+ reads other formats), nor images over 16384 pixels a
+// side.
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #pragma once
-// Popup menus on Windows: a popup built from the boundary's menu entries
-// (commands, separators, nested popups, check marks) and shown modally with
-// TrackPopupMenu at a screen point. Every kind of entry is implemented.
+// A helper of CWin32WindowSystem: popup menus on Windows, a popup built from
+// the boundary's menu entries (commands, separators, nested popups, check
+// marks) and shown modally with TrackPopupMenu at a screen point. Every kind
+// of entry is implemented.
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's resources on Windows, compiled into its own module:
-// strings, menus, bitmaps (at 24 bits whatever the display depth) and
-// custom data; complete.
+// Implements platform::IResources on Windows, compiled into its own module:
+// strings, menus, bitmaps (at 24 bits whatever the display depth) and custom
+// data; complete.
 
 #include "platform/resources.h"
 

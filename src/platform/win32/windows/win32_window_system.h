@@ -1,9 +1,9 @@
 #pragma once
-// The windowing boundary on Windows: a thin forwarder to user32 (and
-// comctl32's _TrackMouseEvent) with real messages and real handles. The one
-// translation: WM_NCCREATE and WM_CREATE reach the shared class's procedure
-// with the creation parameter itself in lParam, as on every backend; the
-// default procedure gets the system's CREATESTRUCTW back.
+// Implements platform::IWindowSystem on Windows: a thin forwarder to user32
+// (and comctl32's _TrackMouseEvent) with real messages and real handles;
+// complete. The one translation: WM_NCCREATE and WM_CREATE reach the shared
+// class's procedure with the creation parameter itself in lParam, as on every
+// backend; the default procedure gets the system's CREATESTRUCTW back.
 
 #include <windows.h>
 
