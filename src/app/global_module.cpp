@@ -41,7 +41,8 @@ void CGlobalModule::LoadSettings() {
     const std::wstring installTime =
         CLaunchParameters::ReadInstallTime(m_settings, m_platform.clock);
     const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
-    launch.runCount = 0;
+    // Read leaves runCount at 0; this counts the start unless its mode is
+    // not counted.
     GetRunCount();
     launch.loginUrl = launch.ComposeLoginUrl(installTime, currentTime);
 }
