@@ -1,6 +1,8 @@
 #include "app/global_module.h"
 
 #include "base/diagnostics.h"
+#include "base/local_time.h"
+#include "base/settings_keys.h"
 #include "resource_ids.h"
 #include "ui/forms/private_messages.h"
 
@@ -18,7 +20,9 @@ CGlobalModule::CGlobalModule(platform::Platform& platform)
       m_platform(platform),
       m_paths(platform.system, platform.files),
       m_settings(platform.profiles, m_paths),
-      m_guids(std::make_shared<CGuidText>(platform.guids)) {
+      m_guids(std::make_shared<CGuidText>(platform.guids)),
+      m_mainWindows(platform.windows, loginWindow, backWindow),
+      m_updateChecker(platform, m_paths, m_settings, m_mainWindows, launch) {
     g_routingModule = this;
     // A second normal start only hands over to the running launcher: it
     // reads, writes and counts nothing.
@@ -29,6 +33,76 @@ CGlobalModule::CGlobalModule(platform::Platform& platform)
     // The workers start with the first task.
     downloader = std::make_unique<CHttpDownloader>(
         DownloadServices{platform.http, platform.files, *m_guids}, m_guids);
+    m_updateChecker.UseDownloader(downloader.get(), &CGlobalModule::OnDownloadEvent, this);
+}
+
+void CGlobalModule::LoadSettings() {
+    launch = CLaunchParameters::Read(m_settings);
+    const std::wstring installTime =
+        CLaunchParameters::ReadInstallTime(m_settings, m_platform.clock);
+    const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
+    // Read leaves runCount at 0; this counts the start unless its mode is
+    // not counted.
+    GetRunCount();
+    launch.loginUrl = launch.ComposeLoginUrl(installTime, currentTime);
+}
+
+int CGlobalModule::GetRunCount() {
+    if (launch.runCount == 0 && !CommandLineHas(L"/setupsucc") &&
+        !CommandLineHas(L"/ShowDeskTop")) {
+        launch.runCount = CLaunchParameters::CountRun(m_settings);
+    }
+    return launch.runCount;
+}
+
+bool CGlobalModule::IsActivated() {
+    return m_settings.ReadIniInt(kSectionCommon, kKeyActiveCount, kDefaultActiveCount, L"") == 1;
+}
+
+void CGlobalModule::MarkActivated() {
+    m_settings.WriteIniString(kSectionCommon, kKeyActiveCount, L"1", L"");
+}
+
+void CGlobalModule::LaunchIconAnimate() {
+    const std::wstring path = m_paths.GetAppDataFolder() + L"iconAnimate.exe";
+    if (m_platform.files.PathExists(path)) {
+        m_platform.launcher.OpenWithDefaultAction(path);
+    }
+}
+
+void CGlobalModule::ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) {
+    if (urlSkipReported) {
+        return;
+    }
+    statistics.ReportUrlSkip(first, second);
+    urlSkipReported = true;
+}
+
+void CGlobalModule::OnDownloadEvent(void* context, std::int32_t taskId, std::int32_t event,
+                                    std::int32_t result, std::intptr_t value) {
+    if (event != DOWNLOAD_FINISHED || context == nullptr) {
+        return;
+    }
+    auto* module = static_cast<CGlobalModule*>(context);
+    module->OnDownloadFinished(result, taskId, reinterpret_cast<const CDownloadTask*>(value));
+}
+
+void CGlobalModule::OnDownloadFinished(std::int32_t result, std::int32_t taskId,
+                                       const CDownloadTask* task) {
+    switch (taskId) {
+        case kVersionFileTask:
+            m_updateChecker.OnVersionFileFinished(result, task);
+            break;
+        case kPackageTask:
+            m_updateChecker.OnPackageFinished(result, task);
+            break;
+        case kInstallReportTask:
+        case kUninstallReportTask:
+            m_mainWindows.PostToLogin(WM_QUIT_APP);
+            break;
+        default:
+            break;
+    }
 }
 
 CGlobalModule::~CGlobalModule() {

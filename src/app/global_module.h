@@ -1,13 +1,19 @@
 #pragma once
-// The one application object: it owns the windows and every value read from
-// the settings file, chooses the run mode, is the message loop's filter and
-// routes every message of the shared window class by window handle.
+// The one application object: it owns the windows, the downloader, the
+// statistics reporter, the update checker and the launch values read from the
+// settings file, chooses the run mode, is the message loop's filter and
+// routes every message of the shared window class by window handle. The
+// operations the windows and the reporter call on it forward to the part
+// that does the work.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/launch_parameters.h"
+#include "app/main_windows.h"
 #include "app/settings_store.h"
+#include "app/update_checker.h"
 #include "base/app_paths.h"
 #include "base/guid_text.h"
 #include "net/http_downloader.h"
@@ -51,13 +57,14 @@ public:
 
     // Whether the whole command line contains the text (case-sensitive).
     bool CommandLineHas(const std::wstring& switchText) override;
-    // The run counter of this start, counted at most once per process.
+    // The run counter of this start, counted at most once per process; a
+    // start with "/setupsucc" or "/ShowDeskTop" is not counted (0).
     int GetRunCount();
-    std::wstring GetLoginUrl() const override { return loginUrl; }
+    std::wstring GetLoginUrl() const override { return launch.loginUrl; }
     // The payment page for the game server and player name seen so far.
-    std::wstring GetPayUrl() const override;
-    std::wstring GetRefer() const override { return refer; }
-    std::wstring GetUid() const override { return uid; }
+    std::wstring GetPayUrl() const override { return ComposePayUrl(gameServer, userName); }
+    std::wstring GetRefer() const override { return launch.refer; }
+    std::wstring GetUid() const override { return launch.uid; }
     bool IsActivated() override;
     void MarkActivated() override;
     // Starts the companion program from the per-user data folder when it is
@@ -67,22 +74,18 @@ public:
     void ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) override;
 
     // Queues the remote version file; only the first call of a process acts.
-    void StartUpdateCheck() override;
-    void StartPackageDownload();
+    void StartUpdateCheck() override { m_updateChecker.StartUpdateCheck(); }
+    void StartPackageDownload() { m_updateChecker.StartPackageDownload(); }
     // The callback of every task the module and its reporter queue; acts on
     // DOWNLOAD_FINISHED only. Runs on a download worker.
     static void OnDownloadEvent(void* context, std::int32_t taskId, std::int32_t event,
                                 std::int32_t result, std::intptr_t value);
+    // The update checker's tasks go back to it; a finished install or
+    // uninstall report ends its run mode.
     void OnDownloadFinished(std::int32_t result, std::int32_t taskId, const CDownloadTask* task);
 
-    // The window operations of the update check and the report modes.
-    void ShowUpgradeNotice(const std::wstring& version);
-    void HideMainWindows();
-    void ShowMainWindows();
-    void PostToLoginWindow(MessageId message);
-
     // What the statistics reporter reads and writes of the module.
-    platform::Platform& Machine() override { return m_platform; }
+    ReportMachine Machine() override { return ReportMachine::Of(m_platform); }
     std::wstring NewGuidString() override { return m_guids->NewGuidString(); }
     std::wstring TemporaryFolder() override { return m_paths.GetTempFolder(); }
     std::wstring ReadSetting(const std::wstring& section, const std::wstring& key,
@@ -99,8 +102,7 @@ public:
     int RunEntry(InstanceHandle moduleInstance);
 
     CAppPaths& Paths() { return m_paths; }
-    CSettingsStore& Settings() { return m_settings; }
-    CGuidText& Guids() { return *m_guids; }
+    CUpdateChecker& UpdateChecker() { return m_updateChecker; }
 
     InstanceHandle instance = nullptr;
     std::wstring title;
@@ -109,7 +111,7 @@ public:
     const std::wstring& WindowClassName() const override { return windowClassName; }
     const std::wstring& WindowTitle() const override { return title; }
     InstanceHandle Instance() const override { return instance; }
-    int TopMost() const override { return topMost; }
+    int TopMost() const override { return launch.topMost; }
     CFormBack& BackWindow() override { return backWindow; }
     CFormLogin& LoginWindow() override { return loginWindow; }
     void SetUserName(const std::wstring& name) override { userName = name; }
@@ -123,20 +125,11 @@ public:
     std::unique_ptr<CFormGame> gameWindow;
     std::unique_ptr<CHttpDownloader> downloader;
     CStatisticsReporter statistics;
-    std::wstring newestVersion;
     bool urlSkipReported = false;
-    std::wstring loginUrl;
-    std::wstring versionCheckUrl;
-    std::wstring versionDownloadUrl;
-    std::wstring refer;
-    std::wstring uid;
-    std::int32_t topMost = 0;
+    // The values read from the settings file and the login address.
+    CLaunchParameters launch;
     std::wstring userName;
     std::wstring gameServer;
-    std::int32_t runCount = 0;
-    // Set by the first StartUpdateCheck; the module is the process's one, so
-    // this is the process-wide once-only flag.
-    bool updateCheckStarted = false;
 
 private:
     void LoadSettings();
@@ -152,10 +145,6 @@ private:
     LResult RouteMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
     bool CreateHiddenLoginWindow();
     void ShowDesktop();
-    void QueueUpdateTask(std::int32_t taskId, const std::wstring& url,
-                         const std::wstring& destination, std::int32_t nameFromUrl);
-    void OnVersionFile(const std::wstring& versionFile);
-    bool StartVerifiedUpgrader(const std::wstring& upgrader);
     static LResult SharedWindowProcedure(WindowHandle window, MessageId message, WParam wParam,
                                          LParam lParam);
 
@@ -165,6 +154,9 @@ private:
     // Shared with the downloader: a worker let go at shutdown may still name
     // a file with it after the module is gone.
     std::shared_ptr<CGuidText> m_guids;
+    CMainWindows m_mainWindows;
+    // Its tasks' results come back through OnDownloadEvent.
+    CUpdateChecker m_updateChecker;
     std::vector<std::unique_ptr<CFormGame>> m_retiredGameWindows;
     // How many window procedures of the module are running on the stack.
     int m_windowProcDepth = 0;

@@ -1,8 +1,8 @@
-// Start-up reading of the settings and the login address composed from them.
+// The launch values read from the settings and the addresses composed from
+// them.
 
-#include <cwchar>
+#include "app/launch_parameters.h"
 
-#include "app/global_module.h"
 #include "base/app_version.h"
 #include "base/build_settings.h"
 #include "base/local_time.h"
@@ -10,9 +10,6 @@
 #include "base/text_helpers.h"
 
 namespace {
-
-constexpr wchar_t kInstallTimePattern[] = L"%Y-%m-%d %H:%M:%S";
-constexpr wchar_t kCurrentTimePattern[] = L"%Y%m%d%H%M%S";
 
 std::wstring BaseLoginUrl() {
     return std::wstring(L"http://") + kGameHost +
@@ -40,73 +37,51 @@ std::wstring DefaultUrlOnDownloadHost(const wchar_t* path) {
 
 }  // namespace
 
-void CGlobalModule::LoadSettings() {
-    versionCheckUrl = m_settings.ReadIniString(kSectionCommon, kKeyVersionCheck,
-                                               DefaultUrlOnDownloadHost(kVersionCheckPath), L"");
-    versionDownloadUrl = m_settings.ReadIniString(
+CLaunchParameters CLaunchParameters::Read(CSettingsStore& settings) {
+    CLaunchParameters values;
+    values.versionCheckUrl = settings.ReadIniString(
+        kSectionCommon, kKeyVersionCheck, DefaultUrlOnDownloadHost(kVersionCheckPath), L"");
+    values.versionDownloadUrl = settings.ReadIniString(
         kSectionCommon, kKeyVersionDownload, DefaultUrlOnDownloadHost(kVersionDownloadPath), L"");
-    refer = m_settings.ReadIniString(kSectionCommon, kKeyRefer, kDefaultRefer, L"");
-    uid = m_settings.ReadIniString(kSectionCommon, kKeyUid, kDefaultUid, L"");
-    topMost = m_settings.ReadIniInt(kSectionCommon, kKeyTopMost, kDefaultTopMost, L"");
+    values.refer = settings.ReadIniString(kSectionCommon, kKeyRefer, kDefaultRefer, L"");
+    values.uid = settings.ReadIniString(kSectionCommon, kKeyUid, kDefaultUid, L"");
+    values.topMost = settings.ReadIniInt(kSectionCommon, kKeyTopMost, kDefaultTopMost, L"");
+    return values;
+}
 
-    std::wstring installTime = m_settings.ReadIniString(kSectionInstall, kKeyInstallTime, L"", L"");
+std::wstring CLaunchParameters::ReadInstallTime(CSettingsStore& settings, platform::IClock& clock) {
+    std::wstring installTime = settings.ReadIniString(kSectionInstall, kKeyInstallTime, L"", L"");
     if (installTime.empty()) {
-        installTime = FormatLocalTime(m_platform.clock, kInstallTimePattern);
-        m_settings.WriteIniString(kSectionInstall, kKeyInstallTime, installTime, L"");
+        installTime = FormatLocalTime(clock, kInstallTimePattern);
+        settings.WriteIniString(kSectionInstall, kKeyInstallTime, installTime, L"");
     }
+    return installTime;
+}
 
-    runCount = 0;
-    loginUrl = BaseLoginUrl();
+std::int32_t CLaunchParameters::CountRun(CSettingsStore& settings) {
+    const std::int32_t count =
+        settings.ReadIniInt(kSectionCommon, kKeyRunCount, kDefaultRunCount, L"") + 1;
+    settings.WriteIniString(kSectionCommon, kKeyRunCount, std::to_wstring(count), L"");
+    return count;
+}
+
+std::wstring CLaunchParameters::ComposeLoginUrl(const std::wstring& installTime,
+                                                const std::wstring& currentTime) const {
     const std::wstring installDate = RemoveSubstring(installTime.substr(0, 10), L"-");
-    const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
-
     std::wstring query = L"refer=" + refer + L"&uid=" + uid + L"&version=" +
                          std::to_wstring(APP_VERSION) + L"&installtime=" + installDate +
-                         L"&runcount=" + std::to_wstring(GetRunCount()) + L"&curtime=" +
-                         currentTime + L"&showlogintype=3";
-    if (GetRunCount() == 1) {
+                         L"&runcount=" + std::to_wstring(runCount) + L"&curtime=" + currentTime +
+                         L"&showlogintype=3";
+    if (runCount == 1) {
         query += L"&regtimes=1";
     }
-    loginUrl += (loginUrl.find(L'?') != std::wstring::npos ? L"&" : L"?") + query;
+    std::wstring url = BaseLoginUrl();
+    url += (url.find(L'?') != std::wstring::npos ? L"&" : L"?") + query;
+    return url;
 }
 
-int CGlobalModule::GetRunCount() {
-    if (runCount != 0) {
-        return runCount;
-    }
-    if (CommandLineHas(L"/setupsucc") || CommandLineHas(L"/ShowDeskTop")) {
-        return 0;
-    }
-    runCount = m_settings.ReadIniInt(kSectionCommon, kKeyRunCount, kDefaultRunCount, L"") + 1;
-    m_settings.WriteIniString(kSectionCommon, kKeyRunCount, std::to_wstring(runCount), L"");
-    return runCount;
-}
-
-std::wstring CGlobalModule::GetPayUrl() const {
+std::wstring ComposePayUrl(const std::wstring& gameServer, const std::wstring& userName) {
     return FillPlaceholders(
         std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk&gameserver=%s&username=%s",
         gameServer, userName);
-}
-
-bool CGlobalModule::IsActivated() {
-    return m_settings.ReadIniInt(kSectionCommon, kKeyActiveCount, kDefaultActiveCount, L"") == 1;
-}
-
-void CGlobalModule::MarkActivated() {
-    m_settings.WriteIniString(kSectionCommon, kKeyActiveCount, L"1", L"");
-}
-
-void CGlobalModule::LaunchIconAnimate() {
-    const std::wstring path = m_paths.GetAppDataFolder() + L"iconAnimate.exe";
-    if (m_platform.files.PathExists(path)) {
-        m_platform.launcher.OpenWithDefaultAction(path);
-    }
-}
-
-void CGlobalModule::ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) {
-    if (urlSkipReported) {
-        return;
-    }
-    statistics.ReportUrlSkip(first, second);
-    urlSkipReported = true;
 }

@@ -33,7 +33,7 @@ int CGlobalModule::Run() {
         }
         // Without a downloader no request can finish and end the run.
         if (!downloader) {
-            PostToLoginWindow(WM_QUIT_APP);
+            m_mainWindows.PostToLogin(WM_QUIT_APP);
         }
     } else if (CommandLineHas(L"/ShowDeskTop")) {
         if (!CreateHiddenLoginWindow()) {
@@ -44,10 +44,10 @@ int CGlobalModule::Run() {
     } else {
         loginWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
         loginWindow.Initialize();
-        loginWindow.ShowOffscreen(topMost == 1);
+        loginWindow.ShowOffscreen(launch.topMost == 1);
         backWindow.SetBounds(WindowRect{0, 0, kFormWidth, kFormHeight});
         backWindow.Initialize();
-        backWindow.ShowOffscreen(topMost == 1);
+        backWindow.ShowOffscreen(launch.topMost == 1);
         LaunchIconAnimate();
         m_platform.instance.Listen([this] { BringForward(); }, [this] { QuitForInstaller(); });
     }
@@ -81,7 +81,7 @@ void CGlobalModule::QuitForInstaller() {
     if (gameWindow) {
         gameWindow->RemoveTrayIcon();
     }
-    PostToLoginWindow(WM_QUIT_APP);
+    m_mainWindows.PostToLogin(WM_QUIT_APP);
 }
 
 bool CGlobalModule::CreateHiddenLoginWindow() {

@@ -1,10 +1,11 @@
-// The once-per-run update check: the remote version file, the offer to the
-// player, the signed package and the silent upgrader; and the completion
-// handling that ends the report-only run modes.
+// The remote version file, the offer to the player, the signed package and
+// the silent upgrader.
 
-#include "app/global_module.h"
+#include "app/update_checker.h"
+
 #include "app/upgrade_range.h"
 #include "base/app_version.h"
+#include "telemetry/report_host.h"
 #include "ui/forms/private_messages.h"
 
 namespace {
@@ -17,10 +18,26 @@ constexpr wchar_t kUpgraderArguments[] = L" /S";
 
 }  // namespace
 
-void CGlobalModule::QueueUpdateTask(std::int32_t taskId, const std::wstring& url,
-                                    const std::wstring& destination, std::int32_t nameFromUrl) {
-    if (downloader->started == 0) {
-        downloader->StartWorkers();
+CUpdateChecker::CUpdateChecker(platform::Platform& platform, CAppPaths& paths,
+                               CSettingsStore& settings, CMainWindows& windows,
+                               const CLaunchParameters& launch)
+    : m_platform(platform),
+      m_paths(paths),
+      m_settings(settings),
+      m_windows(windows),
+      m_launch(launch) {}
+
+void CUpdateChecker::UseDownloader(CHttpDownloader* downloader, DownloadCallback callback,
+                                   void* context) {
+    m_downloader = downloader;
+    m_callback = callback;
+    m_callbackContext = context;
+}
+
+void CUpdateChecker::QueueTask(std::int32_t taskId, const std::wstring& url,
+                               const std::wstring& destination, std::int32_t nameFromUrl) {
+    if (m_downloader->started == 0) {
+        m_downloader->StartWorkers();
     }
     CDownloadTask task;
     task.url = url;
@@ -29,62 +46,43 @@ void CGlobalModule::QueueUpdateTask(std::int32_t taskId, const std::wstring& url
     task.uniqueName = 0;
     task.deleteOnFailure = 1;
     task.retryCount = 0;
-    task.callback = &CGlobalModule::OnDownloadEvent;
-    task.callbackContext = this;
+    task.callback = m_callback;
+    task.callbackContext = m_callbackContext;
     task.taskId = taskId;
-    downloader->AddTask(task);
+    m_downloader->AddTask(task);
 }
 
-void CGlobalModule::StartUpdateCheck() {
-    if (updateCheckStarted || !downloader) {
+void CUpdateChecker::StartUpdateCheck() {
+    if (updateCheckStarted || m_downloader == nullptr) {
         return;
     }
-    QueueUpdateTask(kVersionFileTask, versionCheckUrl, m_paths.GetUpgradeFolder(), 1);
+    QueueTask(kVersionFileTask, m_launch.versionCheckUrl, m_paths.GetUpgradeFolder(), 1);
     updateCheckStarted = true;
 }
 
-void CGlobalModule::StartPackageDownload() {
-    if (!downloader) {
+void CUpdateChecker::StartPackageDownload() {
+    if (m_downloader == nullptr) {
         return;
     }
-    QueueUpdateTask(kPackageTask, versionDownloadUrl, m_paths.GetUpgraderPath(), 0);
+    QueueTask(kPackageTask, m_launch.versionDownloadUrl, m_paths.GetUpgraderPath(), 0);
 }
 
-void CGlobalModule::OnDownloadEvent(void* context, std::int32_t taskId, std::int32_t event,
-                                    std::int32_t result, std::intptr_t value) {
-    if (event != DOWNLOAD_FINISHED || context == nullptr) {
-        return;
-    }
-    auto* module = static_cast<CGlobalModule*>(context);
-    module->OnDownloadFinished(result, taskId, reinterpret_cast<const CDownloadTask*>(value));
-}
-
-void CGlobalModule::OnDownloadFinished(std::int32_t result, std::int32_t taskId,
-                                       const CDownloadTask* task) {
-    switch (taskId) {
-        case kVersionFileTask:
-            if (result == 0 && task != nullptr) {
-                OnVersionFile(task->destination);
-            }
-            break;
-        case kPackageTask:
-            if (result != 0 || task == nullptr || !StartVerifiedUpgrader(task->destination)) {
-                // The player confirmed and both windows are gone: without an
-                // upgrader running they come back rather than leave the
-                // process without any window.
-                m_platform.windows.RunOnUiThread([this] { ShowMainWindows(); });
-            }
-            break;
-        case kInstallReportTask:
-        case kUninstallReportTask:
-            PostToLoginWindow(WM_QUIT_APP);
-            break;
-        default:
-            break;
+void CUpdateChecker::OnVersionFileFinished(std::int32_t result, const CDownloadTask* task) {
+    if (result == 0 && task != nullptr) {
+        OnVersionFile(task->destination);
     }
 }
 
-void CGlobalModule::OnVersionFile(const std::wstring& versionFile) {
+void CUpdateChecker::OnPackageFinished(std::int32_t result, const CDownloadTask* task) {
+    if (result != 0 || task == nullptr || !StartVerifiedUpgrader(task->destination)) {
+        // The player confirmed and both windows are gone: without an
+        // upgrader running they come back rather than leave the process
+        // without any window.
+        m_platform.windows.RunOnUiThread([this] { m_windows.Show(); });
+    }
+}
+
+void CUpdateChecker::OnVersionFile(const std::wstring& versionFile) {
     const std::wstring current =
         m_settings.ReadIniString(kVersionSection, kCurrentVersionKey, L"", versionFile);
     const std::wstring range =
@@ -103,13 +101,13 @@ void CGlobalModule::OnVersionFile(const std::wstring& versionFile) {
     // GTK belongs to the main thread, so the notice, the hiding and the next
     // download go there, in this order.
     m_platform.windows.RunOnUiThread([this, current] {
-        ShowUpgradeNotice(current);
-        HideMainWindows();
+        m_windows.ShowUpgradeNotice(current);
+        m_windows.Hide();
         StartPackageDownload();
     });
 }
 
-bool CGlobalModule::StartVerifiedUpgrader(const std::wstring& upgrader) {
+bool CUpdateChecker::StartVerifiedUpgrader(const std::wstring& upgrader) {
     if (!m_platform.signatures.VerifyPackage(upgrader)) {
         m_platform.files.RemoveFile(upgrader);
         return false;
@@ -119,6 +117,6 @@ bool CGlobalModule::StartVerifiedUpgrader(const std::wstring& upgrader) {
     }
     m_settings.WriteIniString(kVersionSection, kLastUpgradeKey, newestVersion,
                               m_paths.GetLastUpgradeIniPath());
-    PostToLoginWindow(WM_QUIT_APP);
+    m_windows.PostToLogin(WM_QUIT_APP);
     return true;
 }

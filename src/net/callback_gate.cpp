@@ -31,8 +31,3 @@ void CCallbackGate::Close() {
     const int own = t_callbacksEntered;
     m_idle.wait(guard, [this, own] { return m_running <= own; });
 }
-
-bool CCallbackGate::IsClosed() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_closed;
-}

@@ -16,7 +16,6 @@ public:
     // Lets no callback start from now on and waits for those running (a
     // callback that closes the gate itself is not waited for).
     void Close();
-    bool IsClosed();
 
 private:
     std::mutex m_lock;

@@ -1,7 +1,17 @@
 #pragma once
 // The parts of the platform that the machine identifier reads.
 
-#include "platform/platform.h"
+#include "platform/disk_identification.h"
+#include "platform/md5.h"
+#include "platform/network_adapters.h"
+#include "platform/os_version.h"
+#include "platform/processor_control.h"
+#include "platform/registry.h"
+#include "platform/text_codec.h"
+
+namespace platform {
+struct Platform;
+}  // namespace platform
 
 struct MachineAccess {
     platform::IProcessorControl& processor;
@@ -12,8 +22,5 @@ struct MachineAccess {
     platform::IMd5& md5;
     platform::ITextCodec& codec;
 
-    static MachineAccess Of(platform::Platform& machine) {
-        return MachineAccess{machine.processor, machine.disks, machine.adapters, machine.registry,
-                             machine.os,        machine.md5,   machine.codec};
-    }
+    static MachineAccess Of(platform::Platform& machine);
 };

@@ -65,6 +65,11 @@ std::wstring GetMachineUid(const std::wstring& machineUid, const MachineAccess& 
     return MachineUidOfText(BuildHardwareText(machine, cache), machine);
 }
 
+MachineAccess MachineAccess::Of(platform::Platform& machine) {
+    return MachineAccess{machine.processor, machine.disks, machine.adapters, machine.registry,
+                         machine.os,        machine.md5,   machine.codec};
+}
+
 std::wstring GetMachineUid(const std::wstring& machineUid, platform::Platform& machine,
                            CCpuTextCache& cache) {
     return GetMachineUid(machineUid, MachineAccess::Of(machine), cache);

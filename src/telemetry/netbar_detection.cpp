@@ -51,19 +51,6 @@ bool HklmKeyExists(platform::IRegistry& registry, const std::wstring& key) {
                key, platform::kKeyQueryValue | platform::kKeyWow64_32Key) != nullptr;
 }
 
-bool IsProcessRunning(platform::IProcessList& processes, const std::wstring& fileName) {
-    std::vector<std::wstring> names;
-    if (!processes.Snapshot(names)) {
-        return false;
-    }
-    for (const std::wstring& name : names) {
-        if (name == fileName) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::int32_t DetectNetbarSoftware(platform::IRegistry& registry,
                                   platform::IProcessList& processes) {
     // One snapshot, taken at the first process row, serves every process row
@@ -87,8 +74,4 @@ std::int32_t DetectNetbarSoftware(platform::IRegistry& registry,
         }
     }
     return -1;
-}
-
-std::int32_t DetectNetbarSoftware(platform::Platform& machine) {
-    return DetectNetbarSoftware(machine.registry, machine.processes);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/process_list.h"
 #include "platform/registry.h"
 
@@ -27,12 +26,7 @@ extern const NetbarCheck kNetbarChecks[kNetbarCheckCount];
 // at once).
 bool HklmKeyExists(platform::IRegistry& registry, const std::wstring& key);
 
-// A running process has exactly this executable file name. Takes its own
-// snapshot.
-bool IsProcessRunning(platform::IProcessList& processes, const std::wstring& fileName);
-
 // The code of the first row of the table that matches, or -1. Nothing is
 // cached: every call looks again, with one snapshot of the processes for all
 // the process rows of the call.
 std::int32_t DetectNetbarSoftware(platform::IRegistry& registry, platform::IProcessList& processes);
-std::int32_t DetectNetbarSoftware(platform::Platform& machine);

@@ -1,12 +1,16 @@
 #pragma once
 // What the statistics reporter needs of the application module that owns
-// it: the machine, the settings file, the launch values and the download
-// service its requests are queued on. The module implements it.
+// it: the parts of the machine it reads, the settings file, the launch values
+// and the download service its requests are queued on. The module implements
+// it.
 
 #include <string>
 
 #include "net/http_downloader.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/process_list.h"
+#include "platform/registry.h"
+#include "telemetry/machine_access.h"
 
 // Task ids of the requests the module's download callback tells apart.
 inline constexpr std::int32_t kVersionFileTask = 0;
@@ -15,11 +19,23 @@ inline constexpr std::int32_t kInstallReportTask = 3;
 inline constexpr std::int32_t kUninstallReportTask = 4;
 inline constexpr std::int32_t kReportTask = 5;  // the active and URL-skip reports
 
+// The parts of the machine the reporter reads: the clock for its dates, the
+// registry and the process list for café software, and the hardware for the
+// machine identifier.
+struct ReportMachine {
+    platform::IClock& clock;
+    platform::IRegistry& registry;
+    platform::IProcessList& processes;
+    MachineAccess hardware;
+
+    static ReportMachine Of(platform::Platform& machine);
+};
+
 class IReportHost {
 public:
     virtual ~IReportHost() = default;
 
-    virtual platform::Platform& Machine() = 0;
+    virtual ReportMachine Machine() = 0;
     virtual bool CommandLineHas(const std::wstring& switchText) = 0;
     virtual std::wstring GetRefer() const = 0;
     virtual std::wstring GetUid() const = 0;

@@ -5,6 +5,7 @@
 #include "base/local_time.h"
 #include "base/settings_keys.h"
 #include "base/text_helpers.h"
+#include "platform/platform.h"
 #include "telemetry/machine_fingerprint.h"
 #include "telemetry/netbar_detection.h"
 
@@ -35,6 +36,11 @@ std::wstring StatisticsAddressPrefix() {
     return std::wstring(L"http://") + kStatisticsHost + L"/controller/istat.controller.php?";
 }
 
+ReportMachine ReportMachine::Of(platform::Platform& machine) {
+    return ReportMachine{machine.clock, machine.registry, machine.processes,
+                         MachineAccess::Of(machine)};
+}
+
 CStatisticsReporter::CStatisticsReporter(IReportHost& host) : m_host(host) {}
 
 void CStatisticsReporter::EnsureInstallRecord() {
@@ -47,15 +53,16 @@ void CStatisticsReporter::EnsureInstallRecord() {
         installGuid = RemoveSubstring(m_host.NewGuidString(), L"-");
         m_host.WriteSetting(kSectionInstall, kKeyGuid, installGuid);
     }
+    const ReportMachine machine = m_host.Machine();
     installTime = m_host.ReadSetting(kSectionInstall, kKeyInstallTime, L"");
     if (installTime.empty()) {
-        installTime = FormatLocalTime(m_host.Machine().clock, L"%Y-%m-%d %H:%M:%S");
+        installTime = FormatLocalTime(machine.clock, L"%Y-%m-%d %H:%M:%S");
         m_host.WriteSetting(kSectionInstall, kKeyInstallTime, installTime);
     }
     installType = m_host.ReadSettingInt(kSectionInstall, kKeyInstallType, kDefaultInstallType);
     startedByAutorun = m_host.CommandLineHas(L"/autorun");
-    netbarDetected = DetectNetbarSoftware(m_host.Machine()) >= 0;
-    machineUid = GetMachineUid(machineUid, m_host.Machine());
+    netbarDetected = DetectNetbarSoftware(machine.registry, machine.processes) >= 0;
+    machineUid = GetMachineUid(machineUid, machine.hardware);
 }
 
 std::wstring CStatisticsReporter::ReportUrlA(int eventCode) const {

@@ -54,7 +54,7 @@ protected:
         module = std::make_unique<CGlobalModule>(fake.platform);
         ASSERT_EQ(module->RunEntry(nullptr), FakeWindowSystem::kLoopStarved);
         loginEngine = fake.browsers.engines.at(0);
-        loginEngine->NavigateComplete(kTop, module->loginUrl);
+        loginEngine->NavigateComplete(kTop, module->launch.loginUrl);
         Drain();
     }
     int Drain() { return fake.windows.RunMessageLoop(module.get()); }
@@ -326,7 +326,7 @@ TEST_F(GameWindowTest, ThePageReturnsToTheLoginScreenWhereItWasAndEnteringWorksA
     EXPECT_TRUE(login.visible);
     EXPECT_EQ(login.x, loginX);
     EXPECT_TRUE(Native(module->backWindow.GetHWND())->visible);
-    EXPECT_EQ(loginEngine->navigations.back(), module->loginUrl);
+    EXPECT_EQ(loginEngine->navigations.back(), module->launch.loginUrl);
     EXPECT_EQ(fake.windows.redraws.back(), "all 261");
     Drain();
 

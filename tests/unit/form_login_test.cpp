@@ -67,14 +67,14 @@ TEST_F(LoginScreenTest, BothWindowsWaitOffscreenWhileTheLoginPageLoads) {
     EXPECT_EQ(engine->createdAt.left, -100);
     EXPECT_EQ(engine->createdAt.bottom, -50);
     EXPECT_EQ(engine->parent, module->loginWindow.GetHWND());
-    EXPECT_EQ(engine->navigations, std::vector<std::wstring>{module->loginUrl});
+    EXPECT_EQ(engine->navigations, std::vector<std::wstring>{module->launch.loginUrl});
     EXPECT_EQ(engine->log.back(), L"focus");
-    EXPECT_FALSE(module->updateCheckStarted);
+    EXPECT_FALSE(module->UpdateChecker().updateCheckStarted);
 }
 
 TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
     fake.windows.workArea = WindowRect{0, 0, 1921, 1041};
-    engine->NavigateComplete(kTop, module->loginUrl);
+    engine->NavigateComplete(kTop, module->launch.loginUrl);
     for (FakeWindowSystem::Window* window : {Login(), Skin()}) {
         EXPECT_EQ(window->x, (1921 - 1024) / 2);
         EXPECT_EQ(window->y, (1041 - 700) / 2);
@@ -91,13 +91,13 @@ TEST_F(LoginScreenTest, TheFirstCompletionCentresBothWindowsAndPlacesThePage) {
     EXPECT_EQ(engine->placement.top, 319);
     EXPECT_EQ(engine->placement.right - engine->placement.left, 707);
     EXPECT_EQ(engine->placement.bottom - engine->placement.top, 279);
-    EXPECT_TRUE(module->updateCheckStarted);
+    EXPECT_TRUE(module->UpdateChecker().updateCheckStarted);
     EXPECT_TRUE(module->loginWindow.RetryLabel().GetText().empty());
 }
 
 TEST_F(LoginScreenTest, TheShownLoginScreenHasTheKeyboardOnThePage) {
     engine->log.clear();
-    engine->NavigateComplete(kTop, module->loginUrl);
+    engine->NavigateComplete(kTop, module->launch.loginUrl);
     // Both windows were shown; the login window has the keyboard, and its
     // page was given the focus after the skin window came up.
     EXPECT_TRUE(Skin()->visible);
@@ -117,7 +117,7 @@ TEST_F(LoginScreenTest, ALoadErrorShowsTheRetryTextAndARetryKeepsTheWindowsWhere
     EXPECT_EQ(module->loginWindow.RetryLabel().GetText(), L"检测到您的网络异常，点击这里重试！");
     EXPECT_EQ(engine->placement.left, -100);
     EXPECT_TRUE(Login()->visible);
-    EXPECT_FALSE(module->updateCheckStarted);
+    EXPECT_FALSE(module->UpdateChecker().updateCheckStarted);
 
     // The player moved the pair; the retry and its answer keep them there.
     fake.windows.SetPosition(module->loginWindow.GetHWND(), nullptr, 10, 20, 0, 0, SWP_NOSIZE);
@@ -129,11 +129,11 @@ TEST_F(LoginScreenTest, ALoadErrorShowsTheRetryTextAndARetryKeepsTheWindowsWhere
     Click(400, 455);  // the checking text is not clickable
     EXPECT_EQ(engine->navigations.size(), 2u);
 
-    engine->NavigateComplete(kTop, module->loginUrl);
+    engine->NavigateComplete(kTop, module->launch.loginUrl);
     EXPECT_EQ(Login()->x, 10);
     EXPECT_EQ(Skin()->y, 20);
     EXPECT_EQ(engine->placement.left, 166);
-    EXPECT_TRUE(module->updateCheckStarted);
+    EXPECT_TRUE(module->UpdateChecker().updateCheckStarted);
 }
 
 TEST_F(LoginScreenTest, NavigationsCaptureThePlayerAndEnterTheGame) {
@@ -172,7 +172,7 @@ TEST_F(LoginScreenTest, NavigationsCaptureThePlayerAndEnterTheGame) {
 }
 
 TEST_F(LoginScreenTest, TopFrameCompletionsReportSkipsOnceAndActivate) {
-    const std::wstring gameClient = module->loginUrl;  // the game-client page with its query
+    const std::wstring gameClient = module->launch.loginUrl;  // the game-client page with its query
     struct Case {
         std::wstring last;     // the address of the last navigation
         std::wstring current;  // where the top frame is now
@@ -198,7 +198,7 @@ TEST_F(LoginScreenTest, TopFrameCompletionsReportSkipsOnceAndActivate) {
 }
 
 TEST_F(LoginScreenTest, AfterReturningFromAGameAnswersOfThePageLeaveTheWindowsAlone) {
-    engine->NavigateComplete(kTop, module->loginUrl);
+    engine->NavigateComplete(kTop, module->launch.loginUrl);
     module->loginWindow.ReloadAfterGame();
     EXPECT_EQ(engine->navigations.size(), 2u);
     const int x = Login()->x;
@@ -284,7 +284,7 @@ TEST_F(LoginScreenTest, PressesDragThePairAndTheSkinKeepsTheLoginWindowOnItsOrig
 }
 
 TEST_F(LoginScreenTest, AnotherProgramsWindowStaysAboveThePairWithTheLoginWindowOnTheSkin) {
-    engine->NavigateComplete(kTop, module->loginUrl);
+    engine->NavigateComplete(kTop, module->launch.loginUrl);
     const WindowHandle login = module->loginWindow.GetHWND();
     const WindowHandle skin = module->backWindow.GetHWND();
     // The stacking of the three windows, front first.
@@ -361,7 +361,7 @@ TEST_F(LoginScreenTest, OnlyEditingKeysReachThePageWhileTheLoginWindowIsShown) {
         {WM_KEYDOWN, VK_TAB, false, true},    {WM_KEYDOWN, VK_RETURN, false, true},
         {WM_KEYDOWN, VK_DELETE, false, true}, {WM_KEYDOWN, 'A', true, false},
     };
-    engine->NavigateComplete(kTop, module->loginUrl);  // shows the login window
+    engine->NavigateComplete(kTop, module->launch.loginUrl);  // shows the login window
     for (const Case& c : cases) {
         fake.windows.keysDown = c.control ? std::vector<int>{VK_CONTROL} : std::vector<int>{};
         engine->forwarded.clear();

@@ -32,10 +32,10 @@ TEST_F(LaunchParametersTest, FirstNormalStartWritesInstallTimeCountsOneAndAddsRe
     CGlobalModule module(fake.platform);
     EXPECT_EQ(Stored(L"Install", L"InstallTime"), L"2026-12-18 09:05:07");
     EXPECT_EQ(Stored(L"Common", L"RunCount"), L"1");
-    EXPECT_EQ(module.loginUrl,
+    EXPECT_EQ(module.launch.loginUrl,
               Expected(L"refer=Zivevuviz&uid=yt_zvqk&version=3000&installtime=20261218&runcount=1"
                        L"&curtime=20261218090507&showlogintype=3&regtimes=1"));
-    EXPECT_EQ(module.GetLoginUrl(), module.loginUrl);
+    EXPECT_EQ(module.GetLoginUrl(), module.launch.loginUrl);
     // The install time is written before the run counter.
     EXPECT_EQ(fake.profiles.writes,
               (std::vector<std::wstring>{L"Install/InstallTime=2026-12-18 09:05:07",
@@ -47,8 +47,8 @@ TEST_F(LaunchParametersTest, LaterStartCountsOnWithoutRegtimes) {
     Store(L"Install", L"InstallTime", L"2016-03-09 14:03:07");
     CGlobalModule module(fake.platform);
     EXPECT_EQ(Stored(L"Common", L"RunCount"), L"42");
-    EXPECT_EQ(module.runCount, 42);
-    EXPECT_EQ(module.loginUrl,
+    EXPECT_EQ(module.launch.runCount, 42);
+    EXPECT_EQ(module.launch.loginUrl,
               Expected(L"refer=Zivevuviz&uid=yt_zvqk&version=3000&installtime=20160309&runcount=42"
                        L"&curtime=20261218090507&showlogintype=3"));
 }
@@ -70,10 +70,10 @@ TEST_F(LaunchParametersTest, ReportAndDesktopStartsAreNotCountedButUninstallIs) 
         CGlobalModule module(local.platform);
         EXPECT_EQ(local.profiles.Get(local.SettingsFile(), L"Common", L"RunCount"), c.storedAfter)
             << std::string(c.switches.begin(), c.switches.end());
-        EXPECT_EQ(module.runCount, c.runCount);
-        const bool countsZero = module.loginUrl.find(L"&runcount=0&") != std::wstring::npos;
+        EXPECT_EQ(module.launch.runCount, c.runCount);
+        const bool countsZero = module.launch.loginUrl.find(L"&runcount=0&") != std::wstring::npos;
         EXPECT_EQ(countsZero, c.runCount == 0);
-        EXPECT_EQ(module.loginUrl.find(L"regtimes"), std::wstring::npos);
+        EXPECT_EQ(module.launch.loginUrl.find(L"regtimes"), std::wstring::npos);
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(LaunchParametersTest, EmptyInstallTimeIsOverwrittenAndAnUnpaddedOneIsCutA
     FakePlatform local;
     local.profiles.files[local.SettingsFile()][L"Install/InstallTime"] = L"2015-1-5 9:00:00";
     CGlobalModule module(local.platform);
-    EXPECT_NE(module.loginUrl.find(L"&installtime=201515 9&"), std::wstring::npos);
+    EXPECT_NE(module.launch.loginUrl.find(L"&installtime=201515 9&"), std::wstring::npos);
 }
 
 TEST_F(LaunchParametersTest, SettingsAreReadIntoTheModuleAndGoIntoTheQueryUnchanged) {
@@ -96,43 +96,43 @@ TEST_F(LaunchParametersTest, SettingsAreReadIntoTheModuleAndGoIntoTheQueryUnchan
     Store(L"Common", L"VersionCheck", L"http://v/app.ini");
     Store(L"Common", L"VersionDownLoad", L"http://v/p.exe");
     CGlobalModule module(fake.platform);
-    EXPECT_EQ(module.refer, L"a&b=c #d");
-    EXPECT_EQ(module.uid, L"u1");
-    EXPECT_EQ(module.topMost, 1);
-    EXPECT_EQ(module.versionCheckUrl, L"http://v/app.ini");
-    EXPECT_EQ(module.versionDownloadUrl, L"http://v/p.exe");
-    EXPECT_NE(module.loginUrl.find(L"?game_id=313&tpl_type=game&refer=a&b=c #d&uid=u1&"),
+    EXPECT_EQ(module.launch.refer, L"a&b=c #d");
+    EXPECT_EQ(module.launch.uid, L"u1");
+    EXPECT_EQ(module.launch.topMost, 1);
+    EXPECT_EQ(module.launch.versionCheckUrl, L"http://v/app.ini");
+    EXPECT_EQ(module.launch.versionDownloadUrl, L"http://v/p.exe");
+    EXPECT_NE(module.launch.loginUrl.find(L"?game_id=313&tpl_type=game&refer=a&b=c #d&uid=u1&"),
               std::wstring::npos);
 }
 
 TEST_F(LaunchParametersTest, UpdateAddressesDefaultToTheDownloadHost) {
     CGlobalModule module(fake.platform);
-    EXPECT_EQ(module.versionCheckUrl,
+    EXPECT_EQ(module.launch.versionCheckUrl,
               std::wstring(L"http://") + kDownloadHost + L"/Xq/qk/official/app.ini");
-    EXPECT_EQ(module.versionDownloadUrl,
+    EXPECT_EQ(module.launch.versionDownloadUrl,
               std::wstring(L"http://") + kDownloadHost + L"/Xq/qk/official/Xqqk.exe");
-    EXPECT_EQ(module.topMost, 0);
+    EXPECT_EQ(module.launch.topMost, 0);
 }
 
 TEST_F(LaunchParametersTest, LongSettingValuesAreCutTo259Characters) {
     Store(L"Common", L"VersionCheck", std::wstring(300, L'v'));
     CGlobalModule module(fake.platform);
-    EXPECT_EQ(module.versionCheckUrl, std::wstring(259, L'v'));
+    EXPECT_EQ(module.launch.versionCheckUrl, std::wstring(259, L'v'));
 }
 
 TEST_F(LaunchParametersTest, UnwritableSettingsCountTheSameNumberAgain) {
     fake.profiles.readOnly = true;
     for (int start = 0; start < 2; ++start) {
         CGlobalModule module(fake.platform);
-        EXPECT_EQ(module.runCount, 1);
-        EXPECT_NE(module.loginUrl.find(L"&regtimes=1"), std::wstring::npos);
+        EXPECT_EQ(module.launch.runCount, 1);
+        EXPECT_NE(module.launch.loginUrl.find(L"&regtimes=1"), std::wstring::npos);
     }
 }
 
 TEST_F(LaunchParametersTest, ClockThatCannotConvertGivesEmptyTimes) {
     fake.clock.valid = false;
     CGlobalModule module(fake.platform);
-    EXPECT_NE(module.loginUrl.find(L"&installtime=&runcount=1&curtime=&showlogintype=3"),
+    EXPECT_NE(module.launch.loginUrl.find(L"&installtime=&runcount=1&curtime=&showlogintype=3"),
               std::wstring::npos);
 }
 

@@ -46,8 +46,8 @@ protected:
         module->MainWindowProc(LoginHandle(), WM_LBUTTONUP, 0, point);
     }
     FakeBrowserEngine* EnterGame() {
-        login->NavigateComplete(kTop, module->loginUrl);
-        login->DocumentComplete(kTop, module->loginUrl);
+        login->NavigateComplete(kTop, module->launch.loginUrl);
+        login->DocumentComplete(kTop, module->launch.loginUrl);
         EXPECT_TRUE(login->BeforeNavigate(kTop, kEnterUrl));
         Drain();
         EXPECT_TRUE(module->gameWindow);
@@ -63,7 +63,7 @@ TEST_F(PageRecoveryTest, ALoginPageWithoutAnAnswerIsStoppedAndShownAsALoadError)
     ASSERT_TRUE(LoadWatched()) << "watched from the start of the first load";
     EXPECT_EQ((fake.windows.timers[{LoginHandle(), kLoginLoadTimer}]), 30000u);
     // Committed but never complete is no answer either.
-    login->NavigateComplete(kTop, module->loginUrl);
+    login->NavigateComplete(kTop, module->launch.loginUrl);
     EXPECT_TRUE(LoadWatched());
     EXPECT_TRUE(module->loginWindow.RetryLabel().GetText().empty());
 
@@ -72,15 +72,15 @@ TEST_F(PageRecoveryTest, ALoginPageWithoutAnAnswerIsStoppedAndShownAsALoadError)
     EXPECT_EQ(module->loginWindow.RetryLabel().GetText(), kRetryText);
     EXPECT_EQ(login->placement.left, -100) << "the page is out of sight";
     EXPECT_TRUE(Login()->visible);
-    EXPECT_EQ(Setting(L"Error/ErrorUrl"), module->loginUrl);
+    EXPECT_EQ(Setting(L"Error/ErrorUrl"), module->launch.loginUrl);
     EXPECT_FALSE(LoadWatched()) << "one time-out per load";
 
     // The retry starts the time anew; its answer ends the watch.
     RetryClick();
     EXPECT_EQ(login->navigations.size(), 2u);
     ASSERT_TRUE(LoadWatched());
-    login->NavigateComplete(kTop, module->loginUrl);
-    login->DocumentComplete(kTop, module->loginUrl);
+    login->NavigateComplete(kTop, module->launch.loginUrl);
+    login->DocumentComplete(kTop, module->launch.loginUrl);
     EXPECT_FALSE(LoadWatched());
     EXPECT_EQ(login->placement.left, 166);
     EXPECT_EQ(Count(login->log, L"stop"), 1u);
@@ -100,8 +100,8 @@ TEST_F(PageRecoveryTest, AnAnswerInTimeEndsTheWatchAndALateTimerMessageDoesNothi
         if (c.error) {
             page.NavigateError(kTop, L"http://127.0.0.1:9/", -2146697211);
         } else {
-            page.NavigateComplete(kTop, start.loginUrl);
-            page.DocumentComplete(kTop, start.loginUrl);
+            page.NavigateComplete(kTop, start.launch.loginUrl);
+            page.DocumentComplete(kTop, start.launch.loginUrl);
         }
         EXPECT_FALSE(local.windows.TimerRuns(window, kLoginLoadTimer)) << c.name;
         // A timer message already queued when the answer came.
@@ -117,13 +117,13 @@ TEST_F(PageRecoveryTest, AfterTheReturnFromAGameTheLoginPageIsNotTimed) {
     EXPECT_FALSE(LoadWatched());
     game->BeforeNavigate(kTop, L"http://127.0.0.1:18080/f?wd_returnlogin=1");
     ASSERT_FALSE(module->gameWindow);
-    EXPECT_EQ(login->navigations.back(), module->loginUrl);
+    EXPECT_EQ(login->navigations.back(), module->launch.loginUrl);
     EXPECT_FALSE(LoadWatched());
 }
 
 TEST_F(PageRecoveryTest, TheLoginPagesProcessEndingShowsTheErrorLayoutAndTheRetryLoadsAgain) {
-    login->NavigateComplete(kTop, module->loginUrl);
-    login->DocumentComplete(kTop, module->loginUrl);
+    login->NavigateComplete(kTop, module->launch.loginUrl);
+    login->DocumentComplete(kTop, module->launch.loginUrl);
     ASSERT_EQ(login->placement.left, 166);
     login->ProcessTerminated();
     EXPECT_EQ(module->loginWindow.RetryLabel().GetText(), kRetryText);
@@ -131,7 +131,7 @@ TEST_F(PageRecoveryTest, TheLoginPagesProcessEndingShowsTheErrorLayoutAndTheRetr
     EXPECT_TRUE(Login()->visible);
     RetryClick();
     EXPECT_EQ(login->navigations.size(), 2u);
-    EXPECT_EQ(login->navigations.back(), module->loginUrl);
+    EXPECT_EQ(login->navigations.back(), module->launch.loginUrl);
     EXPECT_TRUE(LoadWatched());
 }
 
@@ -140,13 +140,13 @@ TEST_F(PageRecoveryTest, AfterTheReturnFromAGameALostLoginPageStillComesBackByIt
     game->BeforeNavigate(kTop, L"http://127.0.0.1:18080/f?wd_returnlogin=1");
     Drain();
     ASSERT_TRUE(Login()->visible);
-    login->NavigateComplete(kTop, module->loginUrl);
+    login->NavigateComplete(kTop, module->launch.loginUrl);
     login->ProcessTerminated();
     EXPECT_EQ(module->loginWindow.RetryLabel().GetText(), kRetryText);
     EXPECT_EQ(login->placement.left, -100);
     RetryClick();
     EXPECT_TRUE(LoadWatched());
-    login->NavigateComplete(kTop, module->loginUrl);
+    login->NavigateComplete(kTop, module->launch.loginUrl);
     EXPECT_EQ(login->placement.left, 166) << "the page is placed again";
     // From then on the page's answers leave the window alone, as before.
     login->NavigateError(kTop, L"http://h/down", -1);
@@ -187,7 +187,7 @@ TEST_F(PageRecoveryTest, TheGamePageIsReloadedOnceAndASecondCrashSoonAfterReturn
     EXPECT_EQ(fake.windows.Find(window), nullptr);
     EXPECT_TRUE(fake.windows.messageBoxes.empty());
     EXPECT_TRUE(Login()->visible);
-    EXPECT_EQ(login->navigations.back(), module->loginUrl);
+    EXPECT_EQ(login->navigations.back(), module->launch.loginUrl);
     Drain();
     // And entering works as before.
     EXPECT_TRUE(login->BeforeNavigate(kTop, kEnterUrl));

@@ -92,7 +92,7 @@ TEST_F(UpdateCheckerTest, OfferShowsTheNoticeHidesTheWindowsThenFetchesThePackag
     };
     VersionFile(L"3.0.0.1");
     Finished(kVersionFileTask, 0, versionFile);
-    EXPECT_EQ(module->newestVersion, L"3.0.0.1");
+    EXPECT_EQ(module->UpdateChecker().newestVersion, L"3.0.0.1");
     EXPECT_TRUE(fake.windows.messageBoxes.empty());  // nothing shown on the worker
     EXPECT_TRUE(LoginVisible());
     fake.windows.RunMessageLoop(module.get());
@@ -110,7 +110,7 @@ TEST_F(UpdateCheckerTest, FailedVersionFileOrOtherTasksDoNothing) {
     Finished(7, 0, L"");
     EXPECT_EQ(fake.windows.PendingWork(), 0u);
     EXPECT_FALSE(QuitAppPosted());
-    EXPECT_TRUE(module->newestVersion.empty());
+    EXPECT_TRUE(module->UpdateChecker().newestVersion.empty());
 }
 
 TEST_F(UpdateCheckerTest, ReportRunsEndWhateverTheResult) {
@@ -125,7 +125,7 @@ TEST_F(UpdateCheckerTest, ReportRunsEndWhateverTheResult) {
 }
 
 TEST_F(UpdateCheckerTest, VerifiedPackageStartsTheUpgraderRecordsTheVersionAndQuits) {
-    module->newestVersion = L"3.0.0.1";
+    module->UpdateChecker().newestVersion = L"3.0.0.1";
     const std::wstring upgrader = module->Paths().GetUpgraderPath();
     Finished(kPackageTask, 0, upgrader);
     EXPECT_EQ(fake.signatures.verified, std::vector<std::wstring>{upgrader});
@@ -156,7 +156,7 @@ TEST_F(UpdateCheckerTest, PackageThatFailsBringsTheWindowsBackAndRecordsNothing)
         fake.signatures.valid = c.signatureValid;
         fake.launcher.startSucceeds = c.starts;
         fake.files.removed.clear();
-        module->newestVersion = L"3.0.0.1";
+        module->UpdateChecker().newestVersion = L"3.0.0.1";
         fake.windows.Show(module->loginWindow.GetHWND(), SW_HIDE);
         Finished(kPackageTask, c.result, upgrader);
         EXPECT_FALSE(fake.profiles.Has(module->Paths().GetLastUpgradeIniPath(), L"version",
@@ -171,7 +171,7 @@ TEST_F(UpdateCheckerTest, PackageThatFailsBringsTheWindowsBackAndRecordsNothing)
 
 TEST_F(UpdateCheckerTest, UpdateCheckQueuesTheVersionFileOncePerProcess) {
     module->StartUpdateCheck();
-    EXPECT_TRUE(module->updateCheckStarted);
+    EXPECT_TRUE(module->UpdateChecker().updateCheckStarted);
     EXPECT_EQ(module->downloader->started, 1);
     module->downloader->StopWorkers();
     module->StartUpdateCheck();

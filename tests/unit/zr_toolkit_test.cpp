@@ -106,7 +106,10 @@ TEST_F(ToolkitTest, PointsLeftOrAboveTheWindowHitNothing) {
 }
 
 TEST_F(ToolkitTest, WindowProcHandlesItsMessagesAndClosesOnlyWhenAllowed) {
-    EXPECT_EQ(form.WindowProc(form.GetHWND(), WM_KEYDOWN, 0, 0), 1);
+    EXPECT_EQ(form.WindowProc(form.GetHWND(), WM_KEYDOWN, 0, 0), 1);  // left to the form
+    // A form without a filter of its own takes no queued message.
+    WindowMessage key{form.GetHWND(), WM_KEYDOWN, 0x0D, 0};
+    EXPECT_FALSE(form.PreTranslateMessage(key));
     form.allowClose = false;
     EXPECT_EQ(form.WindowProc(form.GetHWND(), WM_CLOSE, 0, 0), 0);
     EXPECT_TRUE(fake.windows.Find(form.GetHWND()) != nullptr);

@@ -269,7 +269,7 @@ bool CFormGame::CanClose() {
 
 LResult CFormGame::WindowProc(WindowHandle window, MessageId message, WParam wParam,
                               LParam lParam) {
-    if (CZRForm::WindowProc(window, message, wParam, lParam) == 0) {
+    if (HandleFormMessage(window, message, wParam, lParam)) {
         return 0;
     }
     switch (message) {

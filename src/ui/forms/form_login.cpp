@@ -264,7 +264,7 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
 
 LResult CFormLogin::WindowProc(WindowHandle window, MessageId message, WParam wParam,
                                LParam lParam) {
-    if (CZRForm::WindowProc(window, message, wParam, lParam) == 0) {
+    if (HandleFormMessage(window, message, wParam, lParam)) {
         return 0;
     }
     switch (message) {

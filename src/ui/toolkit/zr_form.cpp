@@ -110,7 +110,8 @@ WindowPoint CZRForm::PointFromLParam(LParam lParam) {
                        static_cast<std::int32_t>((bits >> 16) & 0xFFFF)};
 }
 
-LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+bool CZRForm::HandleFormMessage(WindowHandle window, MessageId message, WParam wParam,
+                                LParam lParam) {
     const WindowPoint point = PointFromLParam(lParam);
     switch (message) {
         case WM_PAINT: {
@@ -118,35 +119,39 @@ LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wPara
             if (context) {
                 Draw(*context);
             }
-            return 0;
+            return true;
         }
         case WM_CLOSE:
             if (CanClose()) {
                 Close();
             }
-            return 0;
+            return true;
         case WM_MOUSEMOVE:
             OnMouseMove(wParam, point);
-            return 0;
+            return true;
         case WM_LBUTTONDOWN:
             OnLButtonDown(wParam, point);
-            return 0;
+            return true;
         case WM_LBUTTONUP:
             OnLButtonUp(wParam, point);
-            return 0;
+            return true;
         case WM_MOUSEHOVER:
             OnMouseHover(wParam, point);
-            return 0;
+            return true;
         case WM_MOUSELEAVE:
             OnMouseLeave(wParam, point);
-            return 0;
+            return true;
         default:
-            return 1;
+            return false;
     }
 }
 
+LResult CZRForm::WindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    return HandleFormMessage(window, message, wParam, lParam) ? kFormHandled : kFormNotHandled;
+}
+
 bool CZRForm::PreTranslateMessage(WindowMessage&) {
-    return true;
+    return false;
 }
 
 CZRBaseControl* CZRForm::ControlFromPoint(WindowPoint point) const {

@@ -32,10 +32,13 @@ public:
     virtual bool CenterAndShow(int showCommand);
     virtual bool Close();
     virtual WindowHandle GetHWND() const { return m_hWnd; }
-    // 0 when the message was handled here, 1 when the concrete form must
-    // handle it.
+    // The form's window procedure: kFormHandled when HandleFormMessage took
+    // the message, kFormNotHandled when it is left to the concrete form,
+    // which overrides this.
     virtual LResult WindowProc(WindowHandle window, MessageId message, WParam wParam,
                                LParam lParam);
+    // Whether the form takes a queued message before it is dispatched; a form
+    // that does not override it lets every message pass.
     virtual bool PreTranslateMessage(WindowMessage& message);
 
     // The last added control whose rectangle holds the point; null if none.
@@ -50,6 +53,9 @@ public:
     void ChangeExStyle(std::uint32_t clear, std::uint32_t set);
 
 protected:
+    // The paint, close and mouse messages every form handles alike; true
+    // when the message was one of them and is handled.
+    bool HandleFormMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
     // The borderless layered window of the skin and login windows, above
     // other windows when topMost.
     void MakeBorderlessLayered(bool topMost);
@@ -72,6 +78,11 @@ protected:
     bool m_tracking = false;
     std::vector<CZRBaseControl*> m_controls;
 };
+
+// What the base WindowProc answers for a message it handled and for one it
+// left to the concrete form.
+inline constexpr LResult kFormHandled = 0;
+inline constexpr LResult kFormNotHandled = 1;
 
 // The caption of every form window.
 inline constexpr wchar_t kFormWindowText[] = L"Tarvolen";

@@ -41,9 +41,6 @@ public:
     // context while it waits for the watcher's answer.
     bool Show(const std::vector<GdkPixbuf*>& images, const std::string& title);
 
-    // The bus name the item is exported under.
-    const std::string& ServiceName() const { return m_serviceName; }
-
 private:
     static void OnMethodCall(GDBusConnection* bus, const gchar* sender, const gchar* path,
                              const gchar* interfaceName, const gchar* method, GVariant* parameters,

@@ -13,6 +13,7 @@
 #include "base/diagnostics.h"
 #include "base/safe_file_name.h"
 #include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_input_clock.h"
 #include "platform/linux/windows/g_object_ptr.h"
 
 namespace gtkplatform {
@@ -26,16 +27,16 @@ constexpr std::int64_t kNavigationMicroseconds = 60 * G_USEC_PER_SEC;
 // of its own (a link with a download attribute) counts as the player's.
 constexpr std::int64_t kInputMicroseconds = 2 * G_USEC_PER_SEC;
 constexpr std::size_t kNavigationsKept = 32;
-constexpr char kViewKey[] = "tarvolen-download-input";
+constexpr char kViewKey[] = "tarvolen-download-navigations";
 
-// What the player did in one view lately.
+// Where the player went in one view lately, and what the player chose to
+// download from the page's menu.
 struct ViewInput {
     struct Navigation {
         std::string url;
         bool byClick = false;
         std::int64_t at = 0;
     };
-    std::int64_t lastInput = 0;
     std::vector<Navigation> navigations;
     std::string chosen;
     std::int64_t chosenAt = 0;
@@ -44,11 +45,6 @@ struct ViewInput {
 ViewInput* InputOf(WebKitWebView* view) {
     return view != nullptr ? static_cast<ViewInput*>(g_object_get_data(G_OBJECT(view), kViewKey))
                            : nullptr;
-}
-
-gboolean OnInput(GtkWidget*, GdkEvent*, gpointer input) {
-    static_cast<ViewInput*>(input)->lastInput = g_get_monotonic_time();
-    return FALSE;
 }
 
 gboolean OnNavigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -150,8 +146,7 @@ void CWebKitDownloads::Watch(WebKitWebView* view) {
     auto* input = new ViewInput;
     g_object_set_data_full(G_OBJECT(view), kViewKey, input,
                            [](gpointer data) { delete static_cast<ViewInput*>(data); });
-    g_signal_connect(view, "button-press-event", G_CALLBACK(&OnInput), input);
-    g_signal_connect(view, "key-press-event", G_CALLBACK(&OnInput), input);
+    CWebKitInputClock::Watch(view);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&OnNavigation), input);
 }
 
@@ -182,7 +177,10 @@ bool CWebKitDownloads::AskedForByThePlayer(WebKitWebView* view, const std::strin
             return navigation->byClick;
         }
     }
-    return input->lastInput != 0 && now - input->lastInput < kInputMicroseconds;
+    // Any press or key counts here, a modifier alone too.
+    const CWebKitInputClock* clock = CWebKitInputClock::Of(view);
+    const std::int64_t lastInput = clock != nullptr ? clock->LastInput() : 0;
+    return lastInput != 0 && now - lastInput < kInputMicroseconds;
 }
 
 std::string CWebKitDownloads::OfferedFolder() const {

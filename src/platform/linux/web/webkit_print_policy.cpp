@@ -2,10 +2,9 @@
 
 #include "platform/linux/web/webkit_print_policy.h"
 
-#include <gdk/gdkkeysyms.h>
-
 #include "base/diagnostics.h"
 #include "platform/linux/files/utf8.h"
+#include "platform/linux/web/webkit_input_clock.h"
 
 namespace gtkplatform {
 
@@ -36,35 +35,26 @@ void CWebKitPrintPolicy::Attach(WebKitWebView* view) {
         return;
     }
     m_view = view;
-    g_signal_connect(view, "button-press-event", G_CALLBACK(&OnInput), this);
-    g_signal_connect(view, "key-press-event", G_CALLBACK(&OnInput), this);
+    CWebKitInputClock::Watch(view);
     g_signal_connect(view, "print", G_CALLBACK(&OnPrint), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(&OnLoadChanged), this);
 }
 
-gboolean CWebKitPrintPolicy::OnInput(GtkWidget*, GdkEvent* event, gpointer self) {
-    // A modifier alone or Escape is no request of the player's, as in a
-    // web browser.
-    if (event->type == GDK_KEY_PRESS &&
-        (event->key.is_modifier != 0 || event->key.keyval == GDK_KEY_Escape)) {
-        return FALSE;
-    }
-    static_cast<CWebKitPrintPolicy*>(self)->m_lastGesture = g_get_monotonic_time();
-    return FALSE;
-}
-
-void CWebKitPrintPolicy::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+void CWebKitPrintPolicy::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     // A new document starts without the player's input to the one before.
-    if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<CWebKitPrintPolicy*>(self)->m_lastGesture = 0;
+    const CWebKitInputClock* clock = CWebKitInputClock::Of(view);
+    if (event == WEBKIT_LOAD_COMMITTED && clock != nullptr) {
+        static_cast<CWebKitPrintPolicy*>(self)->m_spentRequest = clock->LastRequest();
     }
 }
 
 gboolean CWebKitPrintPolicy::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation,
                                      gpointer self) {
     auto* policy = static_cast<CWebKitPrintPolicy*>(self);
-    const gint64 gesture = policy->m_lastGesture;
-    const bool asked = gesture != 0 && g_get_monotonic_time() - gesture <= kGestureMicroseconds;
+    const CWebKitInputClock* clock = CWebKitInputClock::Of(view);
+    const gint64 gesture = clock != nullptr ? clock->LastRequest() : 0;
+    const bool asked = gesture != 0 && gesture != policy->m_spentRequest &&
+                       g_get_monotonic_time() - gesture <= kGestureMicroseconds;
     if (!asked) {
         const char* uri = webkit_web_view_get_uri(view);
         const std::string page = uri != nullptr ? uri : "";
@@ -76,7 +66,7 @@ gboolean CWebKitPrintPolicy::OnPrint(WebKitWebView* view, WebKitPrintOperation* 
         return TRUE;
     }
     // One dialog per gesture.
-    policy->m_lastGesture = 0;
+    policy->m_spentRequest = gesture;
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
     GtkWindow* parent = gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;
     if (parent != nullptr) {

@@ -3,9 +3,9 @@
 // (window.print()) opens the print dialog only right after the player clicked
 // or typed in the view, once per such input and never for a page loaded since;
 // other requests are refused and logged. WebKit says nothing of a gesture with
-// its print signal, so the view's own input is watched. The dialog is modal to
-// the view's own window alone: that window gets a window group of its own, and
-// the other windows of the program stay usable.
+// its print signal, so the view's input clock (webkit_input_clock.h) is read.
+// The dialog is modal to the view's own window alone: that window gets a window
+// group of its own, and the other windows of the program stay usable.
 
 #include <webkit2/webkit2.h>
 
@@ -29,14 +29,13 @@ public:
     static constexpr gint64 kGestureMicroseconds = 1000000;
 
 private:
-    static gboolean OnInput(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
 
     WebKitWebView* m_view = nullptr;  // kept alive by the engine
-    // The monotonic time of the player's latest press or key in the view; 0
-    // when none is left to use.
-    gint64 m_lastGesture = 0;
+    // The input clock's latest request that can open no dialog any more:
+    // it opened one, or a page has been loaded since.
+    gint64 m_spentRequest = 0;
     // The page whose refusal was logged last: a page that asks every few
     // seconds is logged once.
     std::string m_refusedPage;

@@ -4,7 +4,6 @@
 
 #include "platform/linux/windows/cairo_graphics.h"
 
-#include <malloc.h>
 #include <pango/pangocairo.h>
 
 #include <cstring>
@@ -48,18 +47,10 @@ double EmSizeForCellHeight(PangoFontDescription* description, int cellHeight) {
     return static_cast<double>(cellHeight) * cellHeight * PANGO_SCALE * PANGO_SCALE / cell;
 }
 
-// Pixel buffers of at least this size are mapped on their own, so a closed
-// window's pictures go back to the system. glibc otherwise raises its mapping
-// threshold to the size of the first large buffer freed, and every later
-// window's pictures stay in the heap after the window has gone (some 10 MiB
-// of resident memory after the first game window).
-constexpr int kOwnMappingBytes = 1024 * 1024;
-
 }  // namespace
 
 CCairoGraphics::CCairoGraphics(platform::IResources& resources, IWindowSurfaces& windows)
     : m_resources(resources), m_windows(windows) {
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     // A new memory context holds a 1 x 1 bitmap, and every context a
     // default font, as on Windows.
     m_stockBitmap = Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));

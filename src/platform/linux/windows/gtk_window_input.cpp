@@ -146,7 +146,6 @@ bool CGtkWindowSystem::TranslateInput(GdkEvent* event) {
     }
     double rootX = 0, rootY = 0;
     gdk_event_get_root_coords(event, &rootX, &rootY);
-    WindowPoint origin;
     int x = 0, y = 0;
     if (target == top && event->any.window == gtk_widget_get_window(top->widget)) {
         double eventX = 0, eventY = 0;
