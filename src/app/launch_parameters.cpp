@@ -7,17 +7,13 @@
 #include "base/build_settings.h"
 #include "base/local_time.h"
 #include "base/settings_keys.h"
+#include "base/site_addresses.h"
 #include "base/text_helpers.h"
 
 namespace {
 
 constexpr wchar_t kInstallTimePattern[] = L"%Y-%m-%d %H:%M:%S";
 constexpr wchar_t kCurrentTimePattern[] = L"%Y%m%d%H%M%S";
-
-std::wstring BaseLoginUrl() {
-    return std::wstring(L"http://") + kGameHost +
-           L"/controller/client.php?game_id=313&tpl_type=game";
-}
 
 // Puts each value in place of the next "%s", unchanged.
 std::wstring FillPlaceholders(std::wstring text, const std::wstring& first,
@@ -35,7 +31,7 @@ std::wstring FillPlaceholders(std::wstring text, const std::wstring& first,
 }
 
 std::wstring DefaultUrlOnDownloadHost(const wchar_t* path) {
-    return std::wstring(L"http://") + kDownloadHost + path;
+    return SiteAddress(kDownloadHost, path);
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ void CGlobalModule::LoadSettings() {
     }
 
     runCount = 0;
-    loginUrl = BaseLoginUrl();
+    loginUrl = GameClientPageUrl();
     const std::wstring installDate = RemoveSubstring(installTime.substr(0, 10), L"-");
     const std::wstring currentTime = FormatLocalTime(m_platform.clock, kCurrentTimePattern);
 
@@ -84,8 +80,8 @@ int CGlobalModule::GetRunCount() {
 
 std::wstring CGlobalModule::GetPayUrl() const {
     return FillPlaceholders(
-        std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk&gameserver=%s&username=%s",
-        gameServer, userName);
+        SiteAddress(kPayHost, L"/select.php?gamename=qk&gameserver=%s&username=%s"), gameServer,
+        userName);
 }
 
 bool CGlobalModule::IsActivated() {
