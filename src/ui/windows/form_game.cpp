@@ -138,10 +138,6 @@ std::span<const SFormButton<CFormGame>> CFormGame::Buttons() {
     return kButtons;
 }
 
-std::span<const CFormGame::STitleBarSlot> CFormGame::TitleBarRow() {
-    return kTitleBarRow;
-}
-
 namespace {
 
 // The index of the button's row in the table.

@@ -114,6 +114,13 @@ public:
     // The window's buttons in the order they are added, with their bitmaps
     // and actions; LayoutTitleBar places them.
     static std::span<const SFormButton<CFormGame>> Buttons();
+    // The title bar's layout for a client area, from its pictures' sizes.
+    // Nothing limits it: in a narrow window the buttons run over the logo
+    // and the title.
+    static STitleBarPlaces PlaceTitleBar(const WindowRect& client, bool fullScreen,
+                                         const STitleBarMeasures& measures);
+
+private:
     // One place of the title bar's button row, filled from the right edge
     // leftwards: a button lies gap pixels left of the one before, top pixels
     // below the window's top.
@@ -122,14 +129,6 @@ public:
         int gap;
         int top;
     };
-    static std::span<const STitleBarSlot> TitleBarRow();
-    // The title bar's layout for a client area, from its pictures' sizes.
-    // Nothing limits it: in a narrow window the buttons run over the logo
-    // and the title.
-    static STitleBarPlaces PlaceTitleBar(const WindowRect& client, bool fullScreen,
-                                         const STitleBarMeasures& measures);
-
-private:
     static const SFormButton<CFormGame> kButtons[];
     static const STitleBarSlot kTitleBarRow[];
 
