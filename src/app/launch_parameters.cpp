@@ -7,14 +7,10 @@
 #include "base/build_settings.h"
 #include "base/local_time.h"
 #include "base/settings_keys.h"
+#include "base/site_addresses.h"
 #include "base/text_helpers.h"
 
 namespace {
-
-std::wstring BaseLoginUrl() {
-    return std::wstring(L"http://") + kGameHost +
-           L"/controller/client.php?game_id=313&tpl_type=game";
-}
 
 // Puts each value in place of the next "%s", unchanged.
 std::wstring FillPlaceholders(std::wstring text, const std::wstring& first,
@@ -32,7 +28,7 @@ std::wstring FillPlaceholders(std::wstring text, const std::wstring& first,
 }
 
 std::wstring DefaultUrlOnDownloadHost(const wchar_t* path) {
-    return std::wstring(L"http://") + kDownloadHost + path;
+    return SiteAddress(kDownloadHost, path);
 }
 
 }  // namespace
@@ -75,13 +71,13 @@ std::wstring CLaunchParameters::ComposeLoginUrl(const std::wstring& installTime,
     if (runCount == 1) {
         query += L"&regtimes=1";
     }
-    std::wstring url = BaseLoginUrl();
+    std::wstring url = GameClientPageUrl();
     url += (url.find(L'?') != std::wstring::npos ? L"&" : L"?") + query;
     return url;
 }
 
 std::wstring ComposePayUrl(const std::wstring& gameServer, const std::wstring& userName) {
     return FillPlaceholders(
-        std::wstring(L"http://") + kPayHost + L"/select.php?gamename=qk&gameserver=%s&username=%s",
-        gameServer, userName);
+        SiteAddress(kPayHost, L"/select.php?gamename=qk&gameserver=%s&username=%s"), gameServer,
+        userName);
 }

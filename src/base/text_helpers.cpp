@@ -25,6 +25,14 @@ std::wstring RemoveSubstring(const std::wstring& text, const std::wstring& patte
     return result;
 }
 
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool Contains(const std::wstring& text, const std::wstring& part) {
+    return text.find(part) != std::wstring::npos;
+}
+
 void SplitString(const std::wstring& delimiter, const std::wstring& text,
                  std::vector<std::wstring>& list) {
     if (delimiter.empty()) {

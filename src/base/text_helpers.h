@@ -18,6 +18,11 @@ std::wstring RemoveSubstring(const std::wstring& text, const std::wstring& patte
 void SplitString(const std::wstring& delimiter, const std::wstring& text,
                  std::vector<std::wstring>& list);
 
+// Whether text begins with prefix; every text begins with the empty one.
+bool StartsWith(const std::wstring& text, const std::wstring& prefix);
+// Whether part occurs anywhere in text (case-sensitive).
+bool Contains(const std::wstring& text, const std::wstring& part);
+
 // A signed decimal integer read from the start of text the way a formatted
 // stream extraction reads it; 0 when none can be read or it overflows.
 int StringToInt(const std::wstring& text);

@@ -4,6 +4,7 @@
 #include "base/build_settings.h"
 #include "base/local_time.h"
 #include "base/settings_keys.h"
+#include "base/site_addresses.h"
 #include "base/text_helpers.h"
 #include "platform/platform.h"
 #include "telemetry/machine_fingerprint.h"
@@ -33,7 +34,7 @@ std::wstring CutUrlSkipText(std::wstring text) {
 }  // namespace
 
 std::wstring StatisticsAddressPrefix() {
-    return std::wstring(L"http://") + kStatisticsHost + L"/controller/istat.controller.php?";
+    return SiteAddress(kStatisticsHost, L"/controller/istat.controller.php?");
 }
 
 ReportMachine ReportMachine::Of(platform::Platform& machine) {

@@ -17,6 +17,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-keys-XXXXXX)
 shots=$top/build/e2e/keys
@@ -49,6 +50,11 @@ done
 sleep 0.5
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
 read -r _ _ area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/')
+# The windows' controls by name; the game window fills the work area.
+read -r page_x page_y _ < <(control_rect login browser)
+read -r close_x close_y < <(control_centre login close)
+read -r _ _ _ bar < <(control_rect game titlebar "$area_w" "$area_h")
+read -r settings_x settings_y < <(control_centre game settings "$area_w" "$area_h")
 
 start_site() {
   python3 "$top/tests/e2e/keys_site.py" 18080 "$work/site.log" &
@@ -109,7 +115,7 @@ fresh_launch() {
 }
 enter_game() {
   game=
-  xdotool mousemove $((lx + 166 + 20 + 100)) $((ly + 319 + 120 + 30)) click 1
+  xdotool mousemove $((lx + page_x + 20 + 100)) $((ly + page_y + 120 + 30)) click 1
   game=$(game_window) || return 1
   wait_count /game-printed-at-load 1 10
 }
@@ -143,27 +149,27 @@ expect "$prefix: the game page's print at load opened no dialog" \
   sh -c "! xdotool search --onlyvisible --name '^Print\$' >/dev/null"
 before=$(size_of "$game")
 screenshot "$shots/game.png"
-xdotool mousemove 120 $((27 + 50)) click 1
+xdotool mousemove 120 $((bar + 50)) click 1
 expect "$prefix: the game page went full screen" wait_count "/fs?state=1" 1
 sleep 1
 screenshot "$shots/game-full-screen.png"
 expect "$prefix: full screen covers the whole screen, dock included" \
   test "$(size_of "$game")" = "${screen_w}x${screen_h}"
 expect "$prefix: the page covers the title bar in full screen" \
-  test "$(count_colour "$shots/game-full-screen.png" 300 0 $((screen_w - 300)) 27 D81B60)" -gt $(((screen_w - 300) * 27 * 9 / 10))
+  test "$(count_colour "$shots/game-full-screen.png" 300 0 $((screen_w - 300)) "$bar" D81B60)" -gt $(((screen_w - 300) * bar * 9 / 10))
 xdotool key Escape
 expect "$prefix: Escape leaves full screen" wait_count "/fs?state=0" 1
 sleep 1
 screenshot "$shots/game-back.png"
 expect "$prefix: the window fills the work area again" test "$(size_of "$game")" = "$before"
 expect "$prefix: the title bar is back" \
-  test "$(count_colour "$shots/game-back.png" 0 0 "$area_w" 27 D81B60)" -eq 0
+  test "$(count_colour "$shots/game-back.png" 0 0 "$area_w" "$bar" D81B60)" -eq 0
 expect "$prefix: F5 reloads the game page" \
   sh -c "loads=\$(grep -c /controller/enter.php '$work/site.log'); xdotool key F5; for i in \$(seq 50); do [ \$(grep -c /controller/enter.php '$work/site.log') -gt \$loads ] && exit 0; sleep 0.1; done; exit 1"
 sleep 1
 
 # 4. A click's print request shows the dialog; SIGTERM ends the program.
-xdotool mousemove 120 $((27 + 150)) click 1
+xdotool mousemove 120 $((bar + 150)) click 1
 expect "$prefix: a click's print request opens the print dialog" print_dialog_open 10
 screenshot "$shots/game-print-dialog.png"
 expect "$prefix: SIGTERM with the print dialog open ends the program within a second" \
@@ -171,7 +177,7 @@ expect "$prefix: SIGTERM with the print dialog open ends the program within a se
 
 # 5. SIGTERM with the quit question open.
 fresh_launch
-xdotool mousemove $((lx + 853)) $((ly + 252)) click 1
+xdotool mousemove $((lx + close_x)) $((ly + close_y)) click 1
 expect "$prefix: the close button asks" wait_visible '提示' 5
 screenshot "$shots/login-question.png"
 expect "$prefix: SIGTERM with a message box open ends the program within a second" \
@@ -181,11 +187,11 @@ expect "$prefix: SIGTERM with a message box open ends the program within a secon
 fresh_launch
 expect "$prefix: the game window opens again" enter_game
 sleep 0.5
-xdotool mousemove $((area_w - 148)) 14 click 1
+xdotool mousemove "$settings_x" "$settings_y" click 1
 sleep 0.8
 screenshot "$shots/game-settings-menu.png"
 # The menu is a white box under the button, over the magenta page.
 expect "$prefix: the settings menu is open" \
-  test "$(count_colour "$shots/game-settings-menu.png" $((area_w - 200)) 27 200 80 FFFFFF)" -gt 4000
+  test "$(count_colour "$shots/game-settings-menu.png" $((area_w - 200)) "$bar" 200 80 FFFFFF)" -gt 4000
 expect "$prefix: SIGTERM with a popup menu open ends the program within a second" \
   ends_within_a_second_on_term

@@ -15,6 +15,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/xvfb.sh"
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-links-XXXXXX)
 shots=$top/build/e2e/links
@@ -78,11 +79,11 @@ no_error_url() {
 }
 page_green() {
   screenshot "$1"
-  test "$(count_colour "$1" $((x0 + 166)) $((y0 + 319)) 707 279 00C853)" -gt $((707 * 279 / 2))
+  test "$(count_colour "$1" $((x0 + page_x)) $((y0 + page_y)) "$page_w" "$page_h" 00C853)" -gt $((page_w * page_h / 2))
 }
 # A click inside the login page at page coordinates.
 click_page() {
-  xdotool mousemove $((x0 + 166 + $1)) $((y0 + 319 + $2)) click "${3:-1}"
+  xdotool mousemove $((x0 + page_x + $1)) $((y0 + page_y + $2)) click "${3:-1}"
 }
 
 wait_line "$work/site.log" istat 30
@@ -90,6 +91,8 @@ sleep 0.7
 read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')
 x0=$(( (area_w - 1024) / 2 ))
 y0=$(( (area_h - 700) / 2 ))
+# The login browser's place in its window.
+read -r page_x page_y page_w page_h < <(control_box login browser)
 expect "$prefix: the login page is shown" page_green "$shots/loaded.png"
 
 # 1. What the page tries on its own at load.
@@ -143,7 +146,7 @@ click_page 600 220 3
 sleep 0.7
 screenshot "$shots/menu-page.png"
 same_page() {
-  test "$(compare -metric AE -extract "707x279+$((x0 + 166))+$((y0 + 319))" \
+  test "$(compare -metric AE -extract "${page_w}x${page_h}+$((x0 + page_x))+$((y0 + page_y))" \
     "$shots/loaded.png" "$1" null: 2>&1)" -lt 50
 }
 expect "$prefix: the page's menu has no navigation entries (no menu at all)" \

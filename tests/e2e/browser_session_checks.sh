@@ -17,6 +17,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-session-XXXXXX)
 shots=$top/build/e2e/session
@@ -59,9 +60,11 @@ until_colour() {
   done
   return 1
 }
-page_box="$((x0 + 166)) $((y0 + 319)) 707 279"
-page_fill=$((707 * 279 * 8 / 10))
-retry_box="$((x0 + 359)) $((y0 + 445)) 320 26"
+read -r page_x page_y page_w page_h < <(control_box login browser)
+read -r retry_x retry_y retry_w retry_h < <(control_box login retry)
+page_box="$((x0 + page_x)) $((y0 + page_y)) $page_w $page_h"
+page_fill=$((page_w * page_h * 8 / 10))
+retry_box="$((x0 + retry_x)) $((y0 + retry_y)) $retry_w $retry_h"
 
 # The web process of the running launcher.
 web_process() {
@@ -78,7 +81,7 @@ kill_web_process() {
 }
 
 click_page_link() {
-  xdotool mousemove $((x0 + 166 + 100)) $((y0 + 319 + 50)) click 1
+  xdotool mousemove $((x0 + page_x + 100)) $((y0 + page_y + 50)) click 1
 }
 
 # 1. "Remember me" survives a quit and a restart; the session cookie does not.

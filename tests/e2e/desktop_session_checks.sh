@@ -16,6 +16,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-desktops-XXXXXX)
 shots=$top/build/e2e/desktops
@@ -102,9 +103,10 @@ wait_login_screen() {
 # The game window: the launcher's one visible window, once the game page
 # has loaded in it.
 enter_game() {
-  local lx ly
+  local lx ly page_x page_y
   read -r lx ly < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
-  xdotool mousemove $((lx + 266)) $((ly + 369)) click 1
+  read -r page_x page_y _ < <(control_rect login browser)
+  xdotool mousemove $((lx + page_x + 100)) $((ly + page_y + 50)) click 1
   wait_for_log /game/frame.html 15 || return 1
   for _ in $(seq 100); do
     [ "$(launcher_windows | grep -c .)" -eq 1 ] && break
@@ -178,12 +180,13 @@ check_gnome_session() {
   expect "$prefix: ... over each other, centred on the 1600x900 monitor" \
     test "$(awk '{print $2, $3}' <<< "$windows" | sort -u)" = "288 100"
   # XWayland's root window holds no picture: each window on its own.
-  local artwork=0 page=0 n=0
+  local artwork=0 page=0 n=0 page_x page_y page_w page_h
+  read -r page_x page_y page_w page_h < <(control_box login browser)
   for id in $(awk '{print $1}' <<< "$windows"); do
     n=$((n + 1))
     import -window "$id" "$shots/gnome-login-$n.png" 2>/dev/null
     [ "$(pixel "$shots/gnome-login-$n.png" 150 250)" = 223357 ] && artwork=$((artwork + 1))
-    [ "$(count_colour "$shots/gnome-login-$n.png" 166 319 707 279 00C853)" -gt $((707 * 279 * 8 / 10)) ] &&
+    [ "$(count_colour "$shots/gnome-login-$n.png" "$page_x" "$page_y" "$page_w" "$page_h" 00C853)" -gt $((page_w * page_h * 8 / 10)) ] &&
       page=$((page + 1))
   done
   expect "$prefix: ... the skin shows its artwork" test "$artwork" -eq 1
@@ -232,8 +235,10 @@ check_two_monitors() {
   import -window "$game" "$shots/monitors-game.png" 2>/dev/null
   expect "$prefix: the game window fills the primary monitor, where it opens" \
     test "$(geometry_of "$game")" = "$px,$py 1600x900"
-  # Restored with the title bar's button (54 pixels from the right edge).
-  xdotool mousemove $((px + 1600 - 40)) $((py + 13)) click 1
+  # Restored with the title bar's button.
+  local mx my
+  read -r mx my < <(control_centre game maximize 1600 900)
+  xdotool mousemove $((px + mx)) $((py + my)) click 1
   local restored="$((px + 175)),$((py + 100)) 1250x700"
   expect "$prefix: restored, it is centred on that monitor" \
     test "$(settled_geometry "$game" "$restored")" = "$restored"
@@ -250,7 +255,8 @@ check_two_monitors() {
   sleep 1
   local moved
   moved=$(geometry_of "$game")
-  xdotool mousemove $((${moved%%,*} + 1250 - 40)) $((oy + 300 - 12 + 13)) click 1
+  read -r mx my < <(control_centre game maximize 1250 700)
+  xdotool mousemove $((${moved%%,*} + mx)) $((oy + 300 - 12 + my)) click 1
   local filled
   filled=$(settled_geometry "$game" "$ox,$oy 1920x1080")
   import -window "$game" "$shots/monitors-game-other.png" 2>/dev/null

@@ -17,6 +17,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-game-XXXXXX)
 shots=$top/build/e2e/game
@@ -77,7 +78,8 @@ enter_game() {
   local before
   before=$(grep -c /controller/enter.php "$work/site.log" 2>/dev/null)
   read -r lx ly < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
-  xdotool mousemove $((lx + 166 + 100)) $((ly + 319 + 50)) click 1
+  read -r page_x page_y _ < <(control_rect login browser)
+  xdotool mousemove $((lx + page_x + 100)) $((ly + page_y + 50)) click 1
   for _ in $(seq 100); do
     [ "$(grep -c /controller/enter.php "$work/site.log")" -gt "$before" ] && break
     sleep 0.1
@@ -113,29 +115,38 @@ wait_for_log istat 30
 sleep 1
 read -r login_x login_y < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
 
+# The filled window's controls by name: its client area is the work area's
+# right and bottom (it stands at 0, 0).
+read -r _ _ _ bar < <(control_rect game titlebar "$right" "$bottom")
+read -r title_x title_y title_w title_h < <(control_box game title "$right" "$bottom")
+read -r settings_x settings_y < <(control_centre game settings "$right" "$bottom")
+read -r minimize_x minimize_y < <(control_centre game minimize "$right" "$bottom")
+read -r tray_x tray_y < <(control_centre game tray "$right" "$bottom")
+
 # 1. Entering: the game page under the title bar, over the whole work area.
 expect "$prefix: the login page's request opens the game window" enter_game
 screenshot "$shots/filled.png"
 expect "$prefix: it fills the work area from 0, 0" test "$(size_of "$game")" = "${right}x${bottom}"
 expect "$prefix: the login screen is hidden" test "$(launcher_windows | wc -l)" -eq 1
 expect "$prefix: the game page fills the window below the title bar" \
-  test "$(count_colour "$shots/filled.png" 300 27 $((right - 300)) $((bottom - 27)) D81B60)" -gt $(((right - 300) * (bottom - 27) * 9 / 10))
+  test "$(count_colour "$shots/filled.png" 300 "$bar" $((right - 300)) $((bottom - bar)) D81B60)" -gt $(((right - 300) * (bottom - bar) * 9 / 10))
 expect "$prefix: the title bar is the skin's, not the page" \
-  test "$(count_colour "$shots/filled.png" 0 0 "$right" 27 D81B60)" -eq 0
+  test "$(count_colour "$shots/filled.png" 0 0 "$right" "$bar" D81B60)" -eq 0
 expect "$prefix: the window has a taskbar entry" \
   sh -c "! xprop -id $game _NET_WM_STATE | grep -q SKIP_TASKBAR"
-convert "$shots/filled.png" -crop "300x20+40+3" "$work/title-before.png"
-xdotool mousemove 120 $((27 + 50)) click 1
+convert "$shots/filled.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-before.png"
+xdotool mousemove 120 $((bar + 50)) click 1
 sleep 1
 screenshot "$work/title-after.png.full.png"
-convert "$work/title-after.png.full.png" -crop "300x20+40+3" "$work/title-after.png"
+convert "$work/title-after.png.full.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-after.png"
 expect "$prefix: the title text follows the page's title" \
   test "$(compare -metric AE "$work/title-before.png" "$work/title-after.png" null: 2>&1)" -gt 20
 cp "$work/title-after.png.full.png" "$shots/title-changed.png"
 
 # 2. The link buttons open their pages; recharge with server and player.
-for left in 339 296 253 210; do
-  xdotool mousemove $((right - left + 19)) 14 click 1
+for link in recharge official forum service; do
+  read -r link_x link_y < <(control_centre game "$link" "$right" "$bottom")
+  xdotool mousemove "$link_x" "$link_y" click 1
   sleep 0.3
 done
 for _ in $(seq 50); do [ "$(wc -l < "$work/opened.txt" 2>/dev/null)" = 4 ] && break; sleep 0.1; done
@@ -153,7 +164,8 @@ cx=$(((right - 1250) / 2))
 cy=$(((bottom - 700) / 2))
 expect "$prefix: a double click restores it centred at 1250 x 700" \
   test "$(window_origin "$game") $(size_of "$game")" = "$cx $cy 1250x700"
-xdotool mousemove $((cx + 1250 - 54 + 13)) $((cy + 13)) click 1
+read -r maximize_x maximize_y < <(control_centre game maximize 1250 700)
+xdotool mousemove $((cx + maximize_x)) $((cy + maximize_y)) click 1
 sleep 1
 expect "$prefix: the maximise button fills the work area again" \
   test "$(window_origin "$game") $(size_of "$game")" = "0 0 ${right}x${bottom}"
@@ -175,34 +187,34 @@ sleep 1
 
 # 4. The settings menu: logon start on and off, refresh, the cache.
 autostart=$XDG_CONFIG_HOME/autostart/Tarvolen.desktop
-xdotool mousemove $((right - 167 + 19)) 14 click 1
-choose_menu_entry 3
+xdotool mousemove "$settings_x" "$settings_y" click 1
+choose_menu_entry "$(menu_entry settings autorun)"
 screenshot "$shots/settings-menu-done.png"
 expect "$prefix: the menu's logon start writes the autostart entry" test -f "$autostart"
 expect "$prefix: whose Exec line starts the program, quoted, with /autorun" \
   grep -qxF "Exec=\"$folder/xqvantel\" /autorun" "$autostart"
-xdotool mousemove $((right - 167 + 19)) 14 click 1
+xdotool mousemove "$settings_x" "$settings_y" click 1
 sleep 0.5
 screenshot "$shots/settings-menu.png"
 xdotool key Escape
 sleep 0.3
 expect "$prefix: a dismissed menu changes nothing" test -f "$autostart"
-xdotool mousemove $((right - 167 + 19)) 14 click 1
-choose_menu_entry 3
+xdotool mousemove "$settings_x" "$settings_y" click 1
+choose_menu_entry "$(menu_entry settings autorun)"
 expect "$prefix: choosing it again removes the entry" test ! -e "$autostart"
 pages=$(grep -c /controller/enter.php "$work/site.log")
-xdotool mousemove $((right - 167 + 19)) 14 click 1
-choose_menu_entry 1
+xdotool mousemove "$settings_x" "$settings_y" click 1
+choose_menu_entry "$(menu_entry settings refresh)"
 wait_for_log /game/frame.html 5
 sleep 1
 expect "$prefix: refresh reloads the game page" \
   test "$(grep -c /controller/enter.php "$work/site.log")" -gt "$pages"
-xdotool mousemove $((right - 167 + 19)) 14 click 1
-choose_menu_entry 2
+xdotool mousemove "$settings_x" "$settings_y" click 1
+choose_menu_entry "$(menu_entry settings clear-cache)"
 expect "$prefix: clearing the cache confirms it" answer_dialog Return
 
 # 5. Minimise, then the tray: hidden with an icon, back with a click.
-xdotool mousemove $((right - 82 + 14)) 13 click 1
+xdotool mousemove "$minimize_x" "$minimize_y" click 1
 sleep 1
 expect "$prefix: minimise minimises" sh -c "xprop -id $game WM_STATE | grep -qi iconic"
 xdotool windowactivate "$game" 2>/dev/null || xdotool windowmap "$game"
@@ -227,7 +239,7 @@ tray_icon_centre() {
   done
   return 1
 }
-xdotool mousemove $((right - 109 + 13)) 13 click 1
+xdotool mousemove "$tray_x" "$tray_y" click 1
 sleep 1
 screenshot "$shots/in-tray.png"
 expect "$prefix: the tray button hides the window" is_hidden "$game"
@@ -236,15 +248,15 @@ expect "$prefix: an icon stands in the tray" test -n "${ix:-}"
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
 sleep 1
 expect "$prefix: a click on the icon brings the window back" is_viewable "$game"
-xdotool mousemove $((right - 109 + 13)) 13 click 1
+xdotool mousemove "$tray_x" "$tray_y" click 1
 sleep 1
 read -r ix iy < <(tray_icon_centre)
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
-choose_menu_entry 2
+choose_menu_entry "$(menu_entry tray exit)"
 expect "$prefix: the tray's exit asks first" answer_dialog Return
 expect "$prefix: No leaves the window in the tray" is_hidden "$game"
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
-choose_menu_entry 2
+choose_menu_entry "$(menu_entry tray exit)"
 expect "$prefix: Yes closes the game" answer_dialog alt+y
 expect "$prefix: the login screen comes back where it was" login_back_at "$login_x $login_y"
 screenshot "$shots/login-again.png"
@@ -255,7 +267,7 @@ expect "$prefix: entering works again" enter_game
 xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
 expect "$prefix: closing by the window manager asks first" answer_dialog Return
 expect "$prefix: No, the default, keeps the game" is_viewable "$game"
-xdotool mousemove $((20 + 120)) $((27 + 120 + 50)) click 1
+xdotool mousemove $((20 + 120)) $((bar + 120 + 50)) click 1
 expect "$prefix: the frame's return-to-login address closes the game at once" login_back_at "$login_x $login_y"
 expect "$prefix: without a question" sh -c "! xdotool search --onlyvisible --name '^提示\$' >/dev/null 2>&1"
 expect "$prefix: and the launcher keeps running" kill -0 "$launcher"

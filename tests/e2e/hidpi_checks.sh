@@ -17,6 +17,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 work=$(mktemp -d /tmp/tarvolen-hidpi-XXXXXX)
 shots=$top/build/e2e/hidpi
@@ -51,14 +52,16 @@ show_login() {
 size() {
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'
 }
-# crop FILE X Y W H OUT, with the page's rectangle (program pixels 166, 319,
-# 707 x 279 at the scale given as SCALE) blacked out: WebKit renders its
-# text at the screen's resolution, the launcher's own drawing is the
-# program's picture.
+# The login browser's place in program pixels.
+read -r page_x page_y page_w page_h < <(control_box login browser)
+read -r gift_cx gift_cy < <(control_centre login gift)
+# crop FILE X Y W H OUT, with the page's rectangle (at the scale given as
+# SCALE) blacked out: WebKit renders its text at the screen's resolution,
+# the launcher's own drawing is the program's picture.
 crop_skin() {
   local s=${SCALE:-1}
   convert "$1" -crop "$4x$5+$2+$3" +repage -fill black \
-    -draw "rectangle $((166 * s)),$((319 * s)) $(((166 + 707) * s - 1)),$(((319 + 279) * s - 1))" "$6"
+    -draw "rectangle $((page_x * s)),$((page_y * s)) $(((page_x + page_w) * s - 1)),$(((page_y + page_h) * s - 1))" "$6"
 }
 
 # 1. Unscaled, for reference.
@@ -92,14 +95,14 @@ expect "$prefix: the skin is the unscaled picture, whole, stretched as one" \
 convert "$work/halved.png" -sample 2048x1400 "$work/doubled.png"
 expect "$prefix: and crisp, each of its pixels a 2 x 2 square" \
   test "$(compare -metric AE "$work/scaled.png" "$work/doubled.png" null: 2>&1)" = 0
-green=$(count_colour "$shots/scaled.png" $((x0 + 332)) $((y0 + 638)) 1414 558 00C853)
-blue=$(count_colour "$shots/scaled.png" $((x0 + 332)) $((y0 + 638)) 1414 558 1030F0)
-expect "$prefix: the page fills its doubled place" test $((green + blue)) -gt $((1414 * 558 * 9 / 10))
+green=$(count_colour "$shots/scaled.png" $((x0 + 2 * page_x)) $((y0 + 2 * page_y)) $((2 * page_w)) $((2 * page_h)) 00C853)
+blue=$(count_colour "$shots/scaled.png" $((x0 + 2 * page_x)) $((y0 + 2 * page_y)) $((2 * page_w)) $((2 * page_h)) 1030F0)
+expect "$prefix: the page fills its doubled place" test $((green + blue)) -gt $((4 * page_w * page_h * 9 / 10))
 expect "$prefix: the page's own pixels are doubled too (a 200 x 60 box)" \
   test "$blue" -gt $((400 * 120 * 9 / 10)) -a "$blue" -le $((400 * 120))
 expect "$prefix: the page stops at its place" \
-  test "$(count_colour "$shots/scaled.png" $((x0 + 320)) $((y0 + 638)) 12 558 00C853)" -eq 0
-xdotool mousemove $((x0 + 2 * 237)) $((y0 + 2 * 301)) click 1
+  test "$(count_colour "$shots/scaled.png" $((x0 + 2 * page_x - 12)) $((y0 + 2 * page_y)) 12 $((2 * page_h)) 00C853)" -eq 0
+xdotool mousemove $((x0 + 2 * gift_cx)) $((y0 + 2 * gift_cy)) click 1
 for _ in $(seq 50); do [ -s "$work/opened.txt" ] && break; sleep 0.1; done
 expect "$prefix: a click on the doubled gift button opens its page" \
   grep -q '/getcard_313.html$' "$work/opened.txt"

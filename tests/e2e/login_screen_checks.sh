@@ -17,6 +17,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
 . "$top/tests/lib/site_session.sh"
+. "$top/tests/lib/layout.sh"
 
 platform=$1
 work=$(mktemp -d /tmp/tarvolen-login-XXXXXX)
@@ -120,6 +121,12 @@ expect "$prefix: the answered page starts the update check once" \
 read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')
 x0=$(( (area_w - 1024) / 2 ))
 y0=$(( (area_h - 700) / 2 ))
+# The login window's controls by name, in window coordinates.
+read -r page_x page_y page_w page_h < <(control_box login browser)
+read -r retry_x retry_y retry_w retry_h < <(control_box login retry)
+read -r gift_x gift_y gift_w gift_h < <(control_box login gift)
+read -r gift_cx gift_cy < <(control_centre login gift)
+read -r close_x close_y < <(control_centre login close)
 windows=$(launcher_windows)
 expect "$prefix: two windows are shown" test "$(wc -l <<< "$windows")" -eq 2
 expect "$prefix: both stand centred on the work area" \
@@ -128,10 +135,10 @@ expect "$prefix: the desktop shows through the skin's see-through corner" \
   test "$(pixel "$shots/loaded.png" $((x0 + 5)) $((y0 + 5)))" = "$desktop"
 expect "$prefix: the skin's opaque pixels show the artwork" \
   test "$(pixel "$shots/loaded.png" $((x0 + 150)) $((y0 + 250)))" = 223357
-green=$(count_colour "$shots/loaded.png" $((x0 + 166)) $((y0 + 319)) 707 279 00C853)
-expect "$prefix: the login page fills the browser rectangle" test "$green" -gt $((707 * 279 * 8 / 10))
+green=$(count_colour "$shots/loaded.png" $((x0 + page_x)) $((y0 + page_y)) "$page_w" "$page_h" 00C853)
+expect "$prefix: the login page fills the browser rectangle" test "$green" -gt $((page_w * page_h * 8 / 10))
 expect "$prefix: the page stops at its rectangle" \
-  test "$(count_colour "$shots/loaded.png" $((x0 + 160)) $((y0 + 319)) 6 279 00C853)" -eq 0
+  test "$(count_colour "$shots/loaded.png" $((x0 + page_x - 6)) $((y0 + page_y)) 6 "$page_h" 00C853)" -eq 0
 taskbar=0
 for id in $(awk '{print $1}' <<< "$windows"); do
   xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || taskbar=$((taskbar + 1))
@@ -139,23 +146,23 @@ done
 expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
 
 # 3. Hover and link buttons.
-convert "$shots/loaded.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-normal.png"
-xdotool mousemove $((x0 + 230)) $((y0 + 298))
+convert "$shots/loaded.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-normal.png"
+xdotool mousemove $((x0 + gift_cx - 7)) $((y0 + gift_cy - 3))
 sleep 0.2
-xdotool mousemove $((x0 + 237)) $((y0 + 301))
+xdotool mousemove $((x0 + gift_cx)) $((y0 + gift_cy))
 sleep 0.8
 screenshot "$shots/hover.png"
-convert "$shots/hover.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-hover.png"
+convert "$shots/hover.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-hover.png"
 expect "$prefix: the gift button takes its hover picture" \
   test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-hover.png" null: 2>&1)" -gt 100
 xdotool mousemove $((x0 + 600)) $((y0 + 120))
 sleep 0.5
 screenshot "$work/left.png"
-convert "$work/left.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-left.png"
+convert "$work/left.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-left.png"
 expect "$prefix: and gives it back when the mouse leaves" \
   test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-left.png" null: 2>&1)" -lt 10
-for point in "237 301" "371 300" "665 301" "799 301"; do
-  read -r bx by <<< "$point"
+for link in gift recharge service forum; do
+  read -r bx by < <(control_centre login "$link")
   xdotool mousemove $((x0 + bx)) $((y0 + by)) click 1
   sleep 0.3
 done
@@ -184,7 +191,7 @@ y1=$((y1 + 30))
 # 5. Entering the game: the login browser does not follow, the game window
 # loads the address once and the login screen steps aside; closing the game
 # brings it back where it was.
-xdotool mousemove $((x1 + 166 + 100)) $((y1 + 319 + 50)) click 1
+xdotool mousemove $((x1 + page_x + 100)) $((y1 + page_y + 50)) click 1
 wait_for_log /controller/enter.php 10
 sleep 1.5
 expect "$prefix: the enter-game address is loaded once, by the game window" \
@@ -200,7 +207,7 @@ expect "$prefix: the login screen comes back where it was" \
 expect "$prefix: with both of its windows" test "$(launcher_windows | wc -l)" -eq 2
 
 # 6. The quit questions.
-xdotool mousemove $((x1 + 853)) $((y1 + 252)) click 1
+xdotool mousemove $((x1 + close_x)) $((y1 + close_y)) click 1
 expect "$prefix: the close button asks before quitting" answer_dialog Return
 expect "$prefix: No, the default answer, keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
@@ -226,10 +233,10 @@ for _ in $(seq 150); do windows=$(launcher_windows); [ "$(wc -l <<< "$windows")"
 sleep 1
 screenshot "$shots/error.png"
 expect "$prefix: with the site down the error layout shows the yellow retry text" \
-  test "$(count_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50
+  test "$(count_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)" -gt 50
 # Without a compositor the text's cut edges keep their own yellow: no pixel
 # of the box is yellow darkened towards black (premultiplied colour shown).
-darkened=$(convert "$shots/error.png" -crop "320x26+$((x0 + 359))+$((y0 + 445))" -depth 8 txt:- |
+darkened=$(convert "$shots/error.png" -crop "${retry_w}x${retry_h}+$((x0 + retry_x))+$((y0 + retry_y))" -depth 8 txt:- |
   grep -oE 'srgb\([0-9]+,[0-9]+,[0-9]+\)' | tr -d 'srgb()' |
   awk -F, '$3 < 40 && $1 > 60 && $2 > 60 && ($1 < 250 || $2 < 250) && $1 - $2 < 30 && $2 - $1 < 30 {n++} END {print n + 0}')
 expect "$prefix: the retry text's soft edges are not darkened" test "$darkened" -eq 0
@@ -245,13 +252,13 @@ expect "$prefix: no page is shown in the error layout" \
 start_site
 # The window's key-coloured pixels let clicks through, as on Windows: a
 # click between the letters reaches the skin. Click on a letter.
-read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)
+read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)
 xdotool mousemove "$tx" "$ty" click 1
 wait_for_log istat 30
 sleep 0.7
 screenshot "$shots/retried.png"
 expect "$prefix: the retry loads the page" \
-  test "$(count_colour "$shots/retried.png" $((x0 + 166)) $((y0 + 319)) 707 279 00C853)" -gt $((707 * 279 * 8 / 10))
+  test "$(count_colour "$shots/retried.png" $((x0 + page_x)) $((y0 + page_y)) "$page_w" "$page_h" 00C853)" -gt $((page_w * page_h * 8 / 10))
 expect "$prefix: the retry leaves the windows where they were" \
   test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$x0 $y0"
 quit_launcher

@@ -24,6 +24,7 @@ fi
 . "$top/tests/lib/wine_env.sh"
 . "$top/tests/lib/program.sh"
 . "$top/tests/lib/screen.sh"
+. "$top/tests/lib/layout.sh"
 
 prefix="windows road"
 program=$top/build/windows/XqVantelScripted.exe
@@ -161,6 +162,14 @@ right=$((area_x + area_w))
 bottom=$((area_y + area_h))
 x0=$(((area_w - 1024) / 2))
 y0=$(((area_h - 700) / 2))
+# The windows' controls by name; the game window fills the work area.
+read -r page_x page_y page_w page_h < <(control_box login browser)
+read -r retry_x retry_y retry_w retry_h < <(control_box login retry)
+read -r close_x close_y < <(control_centre login close)
+read -r _ _ _ bar < <(control_rect game titlebar "$right" "$bottom")
+read -r title_x title_y title_w title_h < <(control_box game title "$right" "$bottom")
+read -r settings_x settings_y < <(control_centre game settings "$right" "$bottom")
+read -r tray_x tray_y < <(control_centre game tray "$right" "$bottom")
 # Two windows of the launcher, both at X Y.
 login_screen_at() {
   [ "$(launcher_windows | wc -l)" = 2 ] && [ "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$1" ]
@@ -168,7 +177,7 @@ login_screen_at() {
 # The green login page fills the browser rectangle of a login screen at X Y.
 login_page_shown() {
   screenshot "$work/now.png"
-  [ "$(colour_count "$work/now.png" $(($1 + 166)) $(($2 + 319)) 707 279 00C853)" -gt $((707 * 279 * 9 / 10)) ]
+  [ "$(colour_count "$work/now.png" $(($1 + page_x)) $(($2 + page_y)) "$page_w" "$page_h" 00C853)" -gt $((page_w * page_h * 9 / 10)) ]
 }
 game_window() { launcher_windows | awk '$2 == 0 && $3 == 0 {print $1}' | head -n1; }
 upgrade_folder() { find "$WINEPREFIX/drive_c/users" -type d -name Upgrade -path '*yt_zvqk*' 2> /dev/null | head -n1; }
@@ -224,7 +233,7 @@ game_shown() {
   game=$(game_window)
   [ -n "$game" ] || return 1
   screenshot "$work/now.png"
-  [ "$(colour_count "$work/now.png" 300 27 $((right - 300)) $((bottom - 27)) D81B60)" -gt $(((right - 300) * (bottom - 27) * 9 / 10)) ]
+  [ "$(colour_count "$work/now.png" 300 "$bar" $((right - 300)) $((bottom - bar)) D81B60)" -gt $(((right - 300) * (bottom - bar) * 9 / 10)) ]
 }
 expect "$prefix: the login page's refresh to the enter address opens the game window" wait_for 30 game_shown
 cp "$work/now.png" "$shots/game.png"
@@ -232,22 +241,22 @@ expect "$prefix: the game page is requested once, by the game window" test "$(re
 expect "$prefix: the game window fills the work area" \
   test "$(window_origin "$game") $(size_of "$game")" = "0 0 ${right}x$bottom"
 expect "$prefix: its title bar is the skin's, the page below it" \
-  test "$(colour_count "$shots/game.png" 0 0 "$right" 27 D81B60)" -eq 0
+  test "$(colour_count "$shots/game.png" 0 0 "$right" "$bar" D81B60)" -eq 0
 expect "$prefix: the login screen steps aside" test "$(launcher_windows | wc -l)" -eq 1
 expect "$prefix: the game window has a taskbar entry" \
   sh -c "! xprop -id $game _NET_WM_STATE | grep -q SKIP_TASKBAR"
 
 # The title text, the settings menu's reload, and the cache.
-settings() { click $((right - 167 + 19)) 14; }
-convert "$shots/game.png" -crop "300x20+40+3" "$work/title-before.png"
+settings() { click "$settings_x" "$settings_y"; }
+convert "$shots/game.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-before.png"
 echo "Tarvolen server five, round two" > "$state/title"
 settings
-choose_menu_entry 1
+choose_menu_entry "$(menu_entry settings refresh)"
 expect "$prefix: the settings menu's reload fetches the game page again" \
   wait_for 10 requested 2 /controller/enter.php
 sleep 1
 screenshot "$shots/title-changed.png"
-convert "$shots/title-changed.png" -crop "300x20+40+3" "$work/title-after.png"
+convert "$shots/title-changed.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-after.png"
 expect "$prefix: the title bar shows the page's new title" \
   test "$(compare -metric AE "$work/title-before.png" "$work/title-after.png" null: 2>&1)" -gt 100
 cached_pages() {
@@ -255,7 +264,7 @@ cached_pages() {
 }
 expect "$prefix: WinINet's cache holds the pages" test "$(cached_pages)" -gt 0
 settings
-choose_menu_entry 2
+choose_menu_entry "$(menu_entry settings clear-cache)"
 expect "$prefix: clearing the cache confirms it" answer_dialog Return
 expect "$prefix: ... and the pages are gone from WinINet's cache" test "$(cached_pages)" -eq 0
 
@@ -264,12 +273,12 @@ run_value() {
   "$WINE_LOADER" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' 2> /dev/null | tr -d '\r' | grep REG_SZ
 }
 settings
-choose_menu_entry 3
+choose_menu_entry "$(menu_entry settings autorun)"
 expected_run="\"$(wine_path "$folder")\\XqVantelScripted.exe\" /autorun"
 expect "$prefix: the menu's logon start writes the Run value, the program quoted, with /autorun" \
   test "$(run_value | sed -E 's/^ *Tarvolen +REG_SZ +//')" = "$expected_run"
 settings
-choose_menu_entry 3
+choose_menu_entry "$(menu_entry settings autorun)"
 expect "$prefix: choosing it again removes the value" test -z "$(run_value)"
 
 # Restore and fill by double clicks on the title bar; the drag when restored.
@@ -298,7 +307,7 @@ click $((cx + 100 + 700)) $((cy + 50 + 12)) 2
 wait_for 5 placed "0 0 ${right}x$bottom"
 
 # The tray button: hidden, with an icon in the tray; a click brings it back.
-click $((right - 109 + 13)) 13
+click "$tray_x" "$tray_y"
 expect "$prefix: the tray button hides the game window" wait_for 5 is_hidden "$game"
 screenshot "$shots/in-tray.png"
 # Wine's icon: its window docked in the tray host's panel ("W H +X +Y"
@@ -325,7 +334,7 @@ expect "$prefix: closing the game window asks first" answer_dialog Return
 expect "$prefix: No, the default, keeps the game" is_viewable "$game"
 echo 0.3 > "$state/return-after"
 settings
-choose_menu_entry 1
+choose_menu_entry "$(menu_entry settings refresh)"
 expect "$prefix: the page's refresh to the return address closes the game window" \
   wait_for 10 is_hidden "$game"
 expect "$prefix: the login screen comes back at its old place" wait_for 10 login_screen_at "$x1 $y1"
@@ -336,7 +345,7 @@ expect "$prefix: the version file was requested once in the whole run" \
   test "$(requests /Xq/qk/official/app.ini)" -eq 1
 
 # The quit questions of the login screen.
-click $((x1 + 853)) $((y1 + 252))
+click $((x1 + close_x)) $((y1 + close_y))
 expect "$prefix: the login window's close button asks before quitting" answer_dialog Return
 expect "$prefix: No keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
@@ -418,7 +427,7 @@ launch "$folder"
 error_layout() {
   login_screen_at "$x0 $y0" || return 1
   screenshot "$work/now.png"
-  [ "$(colour_count "$work/now.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)" -gt 50 ]
+  [ "$(colour_count "$work/now.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)" -gt 50 ]
 }
 expect "$prefix: a login page answered with 503 shows the error layout's retry text" \
   wait_for 60 error_layout
@@ -427,7 +436,7 @@ expect "$prefix: ... records the address as ErrorUrl" \
   grep -q '/controller/client.php?game_id=313' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
 expect "$prefix: ... and shows no page" test "$(colour_count "$shots/error.png" 0 0 1920 1080 00C853)" -eq 0
 rm -f "$state/login-status"
-read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + 359)) $((y0 + 445)) 320 26 FFFF00)
+read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)
 click "${tx:-0}" "${ty:-0}"
 expect "$prefix: the retry loads the page" wait_for 10 login_page_shown "$x0" "$y0"
 cp "$work/now.png" "$shots/retried.png"

@@ -21,6 +21,16 @@ TEST(RemoveSubstring, RemovesEveryOccurrenceButNotOnesARemovalJoins) {
     EXPECT_EQ(RemoveSubstring(L"none here", L"-"), L"none here");
 }
 
+TEST(StartsWithAndContains, CompareCaseSensitivelyAndAcceptTheEmptyPart) {
+    EXPECT_TRUE(StartsWith(L"host/path", L"host/"));
+    EXPECT_TRUE(StartsWith(L"host", L""));
+    EXPECT_FALSE(StartsWith(L"host", L"host/"));
+    EXPECT_FALSE(StartsWith(L"Host/", L"host/"));
+    EXPECT_TRUE(Contains(L"a?wd_entergame=1&b", L"wd_entergame=1"));
+    EXPECT_TRUE(Contains(L"", L""));
+    EXPECT_FALSE(Contains(L"wd_enterGame=1", L"wd_entergame=1"));
+}
+
 TEST(SplitString, KeepsInnerAndLeadingEmptyPiecesButNoTrailingOne) {
     struct Case {
         std::wstring text;

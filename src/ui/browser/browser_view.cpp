@@ -1,10 +1,8 @@
 #include "ui/browser/browser_view.h"
 
-namespace {
+#include "base/text_helpers.h"
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-    return text.compare(0, std::char_traits<wchar_t>::length(prefix), prefix) == 0;
-}
+namespace {
 
 constexpr wchar_t kBlankPage[] = L"about:blank";
 

@@ -19,6 +19,13 @@ constexpr wchar_t kReturnLoginMarker[] = L"wd_returnlogin=1";
 constexpr int kSettingsGap = 20;
 constexpr int kLinkGap = 5;
 constexpr int kLinkTop = 5;
+// The logo's and the title text's places in the title bar.
+constexpr int kLogoLeft = 5;
+constexpr int kLogoTop = 2;
+constexpr int kTitleGap = 10;
+constexpr int kTitleTop = 3;
+constexpr int kTitleWidth = 300;
+constexpr int kTitleBottom = 23;
 
 WindowRect Sized(int left, int top, int width, int height) {
     return WindowRect{left, top, left + width, top + height};
@@ -47,19 +54,135 @@ CFormGame::CFormGame(platform::Platform& platform, IWindowHost& host)
 
 CFormGame::~CFormGame() = default;
 
+const SFormButton<CFormGame> CFormGame::kButtons[] = {
+    {"minimize",
+     &CFormGame::m_btnMinimize,
+     {IDB_GAME_MINIMIZE, IDB_GAME_MINIMIZE_HOVER, IDB_GAME_MINIMIZE_HOVER},
+     {},
+     ELinkPage::None,
+     &CFormGame::MinimizeWindow,
+     {}},
+    {"close",
+     &CFormGame::m_btnClose,
+     {IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER, IDB_GAME_CLOSE_HOVER},
+     {},
+     ELinkPage::None,
+     &CFormGame::ConfirmClose,
+     {}},
+    // The restore picture first: the window opens filling the work area.
+    {"maximize",
+     &CFormGame::m_btnMaximize,
+     {IDB_GAME_RESTORE, IDB_GAME_RESTORE_HOVER, IDB_GAME_RESTORE_HOVER},
+     {},
+     ELinkPage::None,
+     &CFormGame::SwitchFilling,
+     ButtonBitmaps{IDB_GAME_MAXIMIZE, IDB_GAME_MAXIMIZE_HOVER, IDB_GAME_MAXIMIZE_HOVER}},
+    {"tray",
+     &CFormGame::m_btnTray,
+     {IDB_GAME_TRAY, IDB_GAME_TRAY_HOVER, IDB_GAME_TRAY_HOVER},
+     {},
+     ELinkPage::None,
+     &CFormGame::HideIntoTray,
+     {}},
+    {"settings",
+     &CFormGame::m_btnSettings,
+     {IDB_GAME_SETTINGS, IDB_GAME_SETTINGS_HOVER, IDB_GAME_SETTINGS_HOVER},
+     {},
+     ELinkPage::None,
+     &CFormGame::ShowSettingsMenu,
+     {}},
+    {"forum",
+     &CFormGame::m_btnForum,
+     {IDB_GAME_FORUM, IDB_GAME_FORUM_HOVER, IDB_GAME_FORUM_HOVER},
+     {},
+     ELinkPage::Forum,
+     nullptr,
+     {}},
+    {"official",
+     &CFormGame::m_btnOfficial,
+     {IDB_GAME_OFFICIAL, IDB_GAME_OFFICIAL_HOVER, IDB_GAME_OFFICIAL_HOVER},
+     {},
+     ELinkPage::OfficialSite,
+     nullptr,
+     {}},
+    {"recharge",
+     &CFormGame::m_btnRecharge,
+     {IDB_GAME_RECHARGE, IDB_GAME_RECHARGE_HOVER, IDB_GAME_RECHARGE_HOVER},
+     {},
+     ELinkPage::Payment,
+     nullptr,
+     {}},
+    {"service",
+     &CFormGame::m_btnService,
+     {IDB_GAME_SERVICE, IDB_GAME_SERVICE_HOVER, IDB_GAME_SERVICE_HOVER},
+     {},
+     ELinkPage::CustomerService,
+     nullptr,
+     {}},
+};
+
+// The window buttons at the top edge, the settings button after a wider
+// gap, then the link buttons.
+const CFormGame::STitleBarSlot CFormGame::kTitleBarRow[] = {
+    {&CFormGame::m_btnClose, 0, 0},
+    {&CFormGame::m_btnMaximize, 0, 0},
+    {&CFormGame::m_btnMinimize, 0, 0},
+    {&CFormGame::m_btnTray, 0, 0},
+    {&CFormGame::m_btnSettings, kSettingsGap, kLinkTop},
+    {&CFormGame::m_btnService, kLinkGap, kLinkTop},
+    {&CFormGame::m_btnForum, kLinkGap, kLinkTop},
+    {&CFormGame::m_btnOfficial, kLinkGap, kLinkTop},
+    {&CFormGame::m_btnRecharge, kLinkGap, kLinkTop},
+};
+
+std::span<const SFormButton<CFormGame>> CFormGame::Buttons() {
+    return kButtons;
+}
+
+namespace {
+
+// The index of the button's row in the table.
+std::size_t RowOf(std::span<const SFormButton<CFormGame>> table, CZRButton CFormGame::*button) {
+    std::size_t index = 0;
+    while (index < table.size() && table[index].field != button) {
+        ++index;
+    }
+    return index;
+}
+
+}  // namespace
+
+STitleBarPlaces CFormGame::PlaceTitleBar(const WindowRect& client, bool fullScreen,
+                                         const STitleBarMeasures& measures) {
+    STitleBarPlaces places;
+    const int width = client.right - client.left;
+    const int barHeight = measures.bar.height;
+    places.bar = WindowRect{0, 0, width, barHeight};
+    places.buttons.resize(std::size(kButtons));
+    int x = width;
+    for (const STitleBarSlot& slot : kTitleBarRow) {
+        const std::size_t row = RowOf(kButtons, slot.button);
+        const SImageSize size =
+            row < measures.buttons.size() ? measures.buttons[row] : SImageSize{};
+        x -= slot.gap + size.width;
+        places.buttons[row] = Sized(x, slot.top, size.width, size.height);
+    }
+    places.logo =
+        WindowRect{kLogoLeft, kLogoTop, kLogoLeft + measures.logo.width, measures.logo.height};
+    const int titleLeft = places.logo.right + kTitleGap;
+    places.title = WindowRect{titleLeft, kTitleTop, titleLeft + kTitleWidth, kTitleBottom};
+    // In full screen the page covers the title bar too.
+    places.browser = fullScreen ? WindowRect{0, 0, client.right, client.bottom}
+                                : WindowRect{0, barHeight, client.right, client.bottom};
+    return places;
+}
+
 void CFormGame::LoadImage(CZRImage& image, int bitmapId) {
     platform::IGraphics& graphics = m_platform.graphics;
     image.m_bitmap = platform::LoadOwnedBitmap(graphics, m_host.Instance(), bitmapId);
     graphics.GetBitmapSize(image.GetBitmap(), image.m_imageWidth, image.m_imageHeight);
     image.m_transparent = true;
     AddControl(&image);
-}
-
-void CFormGame::SetUpButton(CZRButton& button, int normalId, int hoverId) {
-    button.LoadBitmaps(m_host.Instance(), normalId, hoverId, hoverId);
-    button.SetCursor(m_platform.windows.LoadStandardCursor(kCursorHand));
-    button.m_transparent = true;
-    AddControl(&button);
 }
 
 bool CFormGame::Initialize(const std::wstring& gameUrl) {
@@ -75,26 +198,13 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
 
     LoadImage(m_titleBar, IDB_GAME_TITLE_BAR);
 
-    SetUpButton(m_btnMinimize, IDB_GAME_MINIMIZE, IDB_GAME_MINIMIZE_HOVER);
-    SetUpButton(m_btnClose, IDB_GAME_CLOSE, IDB_GAME_CLOSE_HOVER);
-    SetUpButton(m_btnMaximize, IDB_GAME_RESTORE, IDB_GAME_RESTORE_HOVER);
-    platform::IGraphics& graphics = m_platform.graphics;
-    m_btnMaximize.m_altNormal =
-        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE);
-    m_btnMaximize.m_altHover =
-        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
-    m_btnMaximize.m_altPressed =
-        platform::LoadOwnedBitmap(graphics, m_host.Instance(), IDB_GAME_MAXIMIZE_HOVER);
-    if (m_btnMaximize.m_useAlternate) {
-        m_btnMaximize.m_useAlternate = false;
-        m_btnMaximize.SetState(STATE_REFRESH);
+    for (const SFormButton<CFormGame>& row : kButtons) {
+        CZRButton& button = this->*row.field;
+        AddHandButton(button, m_host.Instance(), row.bitmaps, row.bounds);
+        if (row.alternate.has_value()) {
+            button.LoadAlternateBitmaps(m_host.Instance(), *row.alternate);
+        }
     }
-    SetUpButton(m_btnTray, IDB_GAME_TRAY, IDB_GAME_TRAY_HOVER);
-    SetUpButton(m_btnSettings, IDB_GAME_SETTINGS, IDB_GAME_SETTINGS_HOVER);
-    SetUpButton(m_btnForum, IDB_GAME_FORUM, IDB_GAME_FORUM_HOVER);
-    SetUpButton(m_btnOfficial, IDB_GAME_OFFICIAL, IDB_GAME_OFFICIAL_HOVER);
-    SetUpButton(m_btnRecharge, IDB_GAME_RECHARGE, IDB_GAME_RECHARGE_HOVER);
-    SetUpButton(m_btnService, IDB_GAME_SERVICE, IDB_GAME_SERVICE_HOVER);
 
     LoadImage(m_logo, IDB_GAME_LOGO);
 
@@ -153,35 +263,26 @@ void CFormGame::ToggleMaximized() {
 
 void CFormGame::LayoutTitleBar() {
     const WindowRect client = m_platform.windows.GetClientRect(m_hWnd);
-    const int width = client.right - client.left;
-    const int barHeight = m_titleBar.GetImageHeight();
-    m_titleBar.SetBounds(WindowRect{0, 0, width, barHeight});
-
-    int x = width;
-    for (CZRButton* button : {&m_btnClose, &m_btnMaximize, &m_btnMinimize, &m_btnTray}) {
-        x -= button->GetImageWidth();
-        button->SetBounds(Sized(x, 0, button->GetImageWidth(), button->GetImageHeight()));
+    STitleBarMeasures measures;
+    measures.bar = SImageSize{m_titleBar.GetImageWidth(), m_titleBar.GetImageHeight()};
+    measures.logo = SImageSize{m_logo.GetImageWidth(), m_logo.GetImageHeight()};
+    for (const SFormButton<CFormGame>& row : kButtons) {
+        const CZRButton& button = this->*row.field;
+        measures.buttons.push_back(SImageSize{button.GetImageWidth(), button.GetImageHeight()});
     }
-    x -= kSettingsGap + m_btnSettings.GetImageWidth();
-    m_btnSettings.SetBounds(
-        Sized(x, kLinkTop, m_btnSettings.GetImageWidth(), m_btnSettings.GetImageHeight()));
-    for (CZRButton* button : {&m_btnService, &m_btnForum, &m_btnOfficial, &m_btnRecharge}) {
-        x -= kLinkGap + button->GetImageWidth();
-        button->SetBounds(Sized(x, kLinkTop, button->GetImageWidth(), button->GetImageHeight()));
-    }
+    const STitleBarPlaces places = PlaceTitleBar(client, m_fullScreen, measures);
 
-    m_logo.SetBounds(WindowRect{5, 2, 5 + m_logo.GetImageWidth(), m_logo.GetImageHeight()});
-    const int titleLeft = m_logo.GetBounds().right + 10;
-    m_title.SetBounds(WindowRect{titleLeft, 3, titleLeft + 300, 23});
+    m_titleBar.SetBounds(places.bar);
+    for (const STitleBarSlot& slot : kTitleBarRow) {
+        (this->*slot.button).SetBounds(places.buttons[RowOf(kButtons, slot.button)]);
+    }
+    m_logo.SetBounds(places.logo);
+    m_title.SetBounds(places.title);
 
     // The browser window is a child that the engine places (MoveWindow):
-    // it stays shown from its creation on. In full screen it covers the
-    // title bar too.
-    if (m_fullScreen) {
-        m_browser.MoveWindow(0, 0, client.right, client.bottom, true);
-    } else {
-        m_browser.MoveWindow(0, barHeight, client.right, client.bottom - barHeight, true);
-    }
+    // it stays shown from its creation on.
+    const WindowRect& page = places.browser;
+    m_browser.MoveWindow(page.left, page.top, page.right - page.left, page.bottom - page.top, true);
 }
 
 void CFormGame::EnterFullScreen() {
@@ -238,28 +339,33 @@ bool CFormGame::OnLButtonUp(WParam keys, WindowPoint point) {
         return false;
     }
     control->OnLButtonUp(keys, point);
-    platform::IShell& shell = m_platform.shell;
-    if (control == &m_btnMinimize) {
-        m_platform.windows.Show(m_hWnd, SW_MINIMIZE);
-    } else if (control == &m_btnMaximize) {
-        ToggleMaximized();
-    } else if (control == &m_btnClose) {
-        if (AskYesNo(kGameCloseQuestion, kNoticeCaption)) {
-            Close();
-        }
-    } else if (control == &m_btnService) {
-        shell.OpenUrlInBrowser(CustomerServicePageUrl());
-    } else if (control == &m_btnRecharge) {
-        shell.OpenUrlInBrowser(m_host.GetPayUrl());
-    } else if (control == &m_btnOfficial) {
-        shell.OpenUrlInBrowser(OfficialSitePageUrl());
-    } else if (control == &m_btnForum) {
-        shell.OpenUrlInBrowser(ForumPageUrl());
-    } else if (control == &m_btnSettings) {
-        ShowSettingsMenu();
-    } else if (control == &m_btnTray) {
-        HideToTray();
+    // The answer does not depend on the action: the inherited procedure
+    // ignores it.
+    if (const SFormButton<CFormGame>* button = FindFormButton(Buttons(), *this, control)) {
+        RunFormButton(*this, *button, m_platform.shell, m_host);
     }
+    return true;
+}
+
+bool CFormGame::MinimizeWindow() {
+    m_platform.windows.Show(m_hWnd, SW_MINIMIZE);
+    return true;
+}
+
+bool CFormGame::SwitchFilling() {
+    ToggleMaximized();
+    return true;
+}
+
+bool CFormGame::ConfirmClose() {
+    if (AskYesNo(kGameCloseQuestion, kNoticeCaption)) {
+        Close();
+    }
+    return true;
+}
+
+bool CFormGame::HideIntoTray() {
+    HideToTray();
     return true;
 }
 

@@ -7,15 +7,42 @@
 // question, or at once when the game page asks to return to the login.
 
 #include <string>
+#include <vector>
 
 #include "platform/notification_area.h"
+#include "platform/resources.h"
 #include "ui/browser/browser_view.h"
+#include "ui/forms/form_buttons.h"
 #include "ui/forms/window_host.h"
 #include "ui/forms/window_texts.h"
 #include "ui/toolkit/zr_button.h"
 #include "ui/toolkit/zr_form.h"
 #include "ui/toolkit/zr_image.h"
 #include "ui/toolkit/zr_label.h"
+
+// The size of a bitmap.
+struct SImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The sizes of the title bar's pictures: the bar, the logo, and each button
+// of CFormGame::Buttons() in the table's order.
+struct STitleBarMeasures {
+    SImageSize bar;
+    SImageSize logo;
+    std::vector<SImageSize> buttons;
+};
+
+// Where the title bar puts its controls, in client coordinates; buttons in
+// the order of CFormGame::Buttons().
+struct STitleBarPlaces {
+    WindowRect bar;
+    WindowRect logo;
+    WindowRect title;
+    std::vector<WindowRect> buttons;
+    WindowRect browser;
+};
 
 class CFormGame : public CZRForm {
 public:
@@ -84,12 +111,34 @@ public:
     CZRButton& ServiceButton() { return m_btnService; }
     CBrowserView& Browser() { return m_browser; }
 
+    // The window's buttons in the order they are added, with their bitmaps
+    // and actions; LayoutTitleBar places them.
+    static std::span<const SFormButton<CFormGame>> Buttons();
+    // The title bar's layout for a client area, from its pictures' sizes.
+    // Nothing limits it: in a narrow window the buttons run over the logo
+    // and the title.
+    static STitleBarPlaces PlaceTitleBar(const WindowRect& client, bool fullScreen,
+                                         const STitleBarMeasures& measures);
+
 private:
-    void SetUpButton(CZRButton& button, int normalId, int hoverId);
+    // One place of the title bar's button row, filled from the right edge
+    // leftwards: a button lies gap pixels left of the one before, top pixels
+    // below the window's top.
+    struct STitleBarSlot {
+        CZRButton CFormGame::*button;
+        int gap;
+        int top;
+    };
+    static const SFormButton<CFormGame> kButtons[];
+    static const STitleBarSlot kTitleBarRow[];
+
+    // The actions of the window's own buttons; each answers true.
+    bool MinimizeWindow();
+    bool SwitchFilling();
+    bool ConfirmClose();
+    bool HideIntoTray();
     void LoadImage(CZRImage& image, int bitmapId);
     bool IsDragControl(const CZRBaseControl* control) const;
-    // The first popup of a menu resource, detached; false when missing.
-    bool LoadPopup(int menuId, std::vector<platform::MenuItem>& popup);
     // Shows the window again and deletes the icon it was hidden with.
     void ComeBackFromTray(int showCommand);
     // form_game_recovery.cpp: the game page's process ended. The page is
@@ -123,6 +172,11 @@ private:
     // return to.
     bool m_fullScreen = false;
 };
+
+// The first popup of a menu resource, detached; false when missing. The
+// game window's menus are shown this way.
+bool LoadFirstPopup(platform::IResources& resources, int menuId,
+                    std::vector<platform::MenuItem>& popup);
 
 inline constexpr wchar_t kGameCloseQuestion[] = L"正在游戏中，确认退出？";
 inline constexpr wchar_t kCacheClearedText[] = L"缓存清理完毕！";

@@ -17,9 +17,10 @@ constexpr wchar_t kTrayTip[] = L"Tarvolen";
 
 }  // namespace
 
-bool CFormGame::LoadPopup(int menuId, std::vector<platform::MenuItem>& popup) {
+bool LoadFirstPopup(platform::IResources& resources, int menuId,
+                    std::vector<platform::MenuItem>& popup) {
     std::vector<platform::MenuItem> menu;
-    if (!m_platform.resources.LoadMenuItems(menuId, menu)) {
+    if (!resources.LoadMenuItems(menuId, menu)) {
         return false;
     }
     if (menu.empty() || menu.front().kind != platform::MenuItem::Kind::Popup) {
@@ -31,7 +32,7 @@ bool CFormGame::LoadPopup(int menuId, std::vector<platform::MenuItem>& popup) {
 
 bool CFormGame::ShowSettingsMenu() {
     std::vector<platform::MenuItem> popup;
-    if (!LoadPopup(IDR_SETTINGS_MENU, popup)) {
+    if (!LoadFirstPopup(m_platform.resources, IDR_SETTINGS_MENU, popup)) {
         return false;
     }
     const WindowRect bounds = m_btnSettings.GetBounds();
@@ -117,7 +118,7 @@ void CFormGame::OnTrayNotify(LParam mouseMessage) {
 
 bool CFormGame::ShowTrayMenu() {
     std::vector<platform::MenuItem> popup;
-    if (!LoadPopup(IDR_TRAY_MENU, popup)) {
+    if (!LoadFirstPopup(m_platform.resources, IDR_TRAY_MENU, popup)) {
         return false;
     }
     WindowPoint cursor;

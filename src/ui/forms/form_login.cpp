@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "base/site_addresses.h"
 #include "base/text_helpers.h"
 #include "resource_ids.h"
 #include "ui/forms/form_back.h"
@@ -15,22 +16,12 @@ constexpr int kHeight = 700;
 // The browser lies out of sight until the page has answered, and while the
 // retry text is shown.
 constexpr WindowRect kBrowserHidden{-100, -100, -50, -50};
-constexpr WindowRect kBrowserPlace{166, 319, 166 + 707, 319 + 279};
-constexpr WindowRect kRetryLabelBounds{359, 445, 679, 471};
 constexpr ColorRef kRetryTextColor = 0x00FFFF;  // yellow
 constexpr int kRetryFontHeight = 26;
 // The substring that makes the retry text clickable.
 constexpr wchar_t kRetryMarker[] = L"异常";
 constexpr wchar_t kEnterGameMarker[] = L"wd_entergame=1";
 constexpr wchar_t kUserNameMarker[] = L"wd_username=";
-
-bool Contains(const std::wstring& text, const wchar_t* part) {
-    return text.find(part) != std::wstring::npos;
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 }  // namespace
 
@@ -47,13 +38,53 @@ CFormLogin::CFormLogin(platform::Platform& platform, IWindowHost& host)
       m_browser(platform.browsers),
       m_retryLabel(platform) {}
 
-void CFormLogin::SetUpButton(CZRButton& button, int normalId, int hoverId,
-                             const WindowRect& bounds) {
-    button.LoadBitmaps(m_host.Instance(), normalId, hoverId, hoverId);
-    button.SetBounds(bounds);
-    button.SetCursor(m_platform.windows.LoadStandardCursor(kCursorHand));
-    button.m_transparent = true;
-    AddControl(&button);
+const SFormButton<CFormLogin> CFormLogin::kButtons[] = {
+    {"minimize",
+     &CFormLogin::m_btnMinimize,
+     {IDB_LOGIN_MINIMIZE, IDB_LOGIN_MINIMIZE_HOVER, IDB_LOGIN_MINIMIZE_HOVER},
+     WindowRect{877, 242, 917, 282},
+     ELinkPage::None,
+     &CFormLogin::MinimizeSkinWindow,
+     {}},
+    {"close",
+     &CFormLogin::m_btnClose,
+     {IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, IDB_LOGIN_CLOSE_HOVER},
+     WindowRect{831, 231, 876, 274},
+     ELinkPage::None,
+     &CFormLogin::ConfirmQuit,
+     {}},
+    {"gift",
+     &CFormLogin::m_btnGift,
+     {IDB_LOGIN_GIFT, IDB_LOGIN_GIFT_HOVER, IDB_LOGIN_GIFT_HOVER},
+     WindowRect{172, 284, 302, 319},
+     ELinkPage::GiftPack,
+     nullptr,
+     {}},
+    {"recharge",
+     &CFormLogin::m_btnRecharge,
+     {IDB_LOGIN_RECHARGE, IDB_LOGIN_RECHARGE_HOVER, IDB_LOGIN_RECHARGE_HOVER},
+     WindowRect{302, 283, 440, 318},
+     ELinkPage::Payment,
+     nullptr,
+     {}},
+    {"service",
+     &CFormLogin::m_btnService,
+     {IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER, IDB_LOGIN_SERVICE_HOVER},
+     WindowRect{598, 283, 732, 319},
+     ELinkPage::CustomerService,
+     nullptr,
+     {}},
+    {"forum",
+     &CFormLogin::m_btnForum,
+     {IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, IDB_LOGIN_FORUM_HOVER},
+     WindowRect{732, 283, 867, 319},
+     ELinkPage::Forum,
+     nullptr,
+     {}},
+};
+
+std::span<const SFormButton<CFormLogin>> CFormLogin::Buttons() {
+    return kButtons;
 }
 
 bool CFormLogin::Initialize() {
@@ -72,15 +103,9 @@ bool CFormLogin::Initialize() {
     m_background.SetBounds(WindowRect{0, 0, kWidth, kHeight});
     AddControl(&m_background);
 
-    SetUpButton(m_btnMinimize, IDB_LOGIN_MINIMIZE, IDB_LOGIN_MINIMIZE_HOVER,
-                WindowRect{877, 242, 917, 282});
-    SetUpButton(m_btnClose, IDB_LOGIN_CLOSE, IDB_LOGIN_CLOSE_HOVER, WindowRect{831, 231, 876, 274});
-    SetUpButton(m_btnGift, IDB_LOGIN_GIFT, IDB_LOGIN_GIFT_HOVER, WindowRect{172, 284, 302, 319});
-    SetUpButton(m_btnRecharge, IDB_LOGIN_RECHARGE, IDB_LOGIN_RECHARGE_HOVER,
-                WindowRect{302, 283, 440, 318});
-    SetUpButton(m_btnService, IDB_LOGIN_SERVICE, IDB_LOGIN_SERVICE_HOVER,
-                WindowRect{598, 283, 732, 319});
-    SetUpButton(m_btnForum, IDB_LOGIN_FORUM, IDB_LOGIN_FORUM_HOVER, WindowRect{732, 283, 867, 319});
+    for (const SFormButton<CFormLogin>& row : kButtons) {
+        AddHandButton(this->*row.field, m_host.Instance(), row.bitmaps, row.bounds);
+    }
 
     m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
     m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
@@ -109,9 +134,9 @@ void CFormLogin::ShowLoginWindow(bool error) {
         m_retryLabel.SetText(kNetworkErrorText, true);
         m_retryLabel.SetCursor(windows.LoadStandardCursor(kCursorHand));
     } else {
-        m_browser.MoveWindow(kBrowserPlace.left, kBrowserPlace.top,
-                             kBrowserPlace.right - kBrowserPlace.left,
-                             kBrowserPlace.bottom - kBrowserPlace.top, false);
+        m_browser.MoveWindow(kLoginBrowserPlace.left, kLoginBrowserPlace.top,
+                             kLoginBrowserPlace.right - kLoginBrowserPlace.left,
+                             kLoginBrowserPlace.bottom - kLoginBrowserPlace.top, false);
     }
     std::uint32_t flags = SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOSIZE;
     if (!m_retryClicked) {
@@ -187,8 +212,8 @@ void CFormLogin::OnFirstLoadAnswered(bool error) {
 }
 
 void CFormLogin::OnDocumentComplete() {
-    const std::wstring current = RemoveSubstring(m_browser.GetUrl(), L"http://");
-    m_lastUrl = RemoveSubstring(m_lastUrl, L"http://");
+    const std::wstring current = RemoveSubstring(m_browser.GetUrl(), kHttpScheme);
+    m_lastUrl = RemoveSubstring(m_lastUrl, kHttpScheme);
     const std::wstring prefix = GameClientPrefix();
     if (!StartsWith(m_lastUrl, prefix)) {
         m_host.ReportUrlSkipOnce(GameClientPageUrl(), current);
@@ -226,18 +251,6 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
         return false;
     }
     control->OnLButtonUp(keys, point);
-    platform::IShell& shell = m_platform.shell;
-    if (control == &m_btnMinimize) {
-        m_platform.windows.Show(m_host.BackWindow().GetHWND(), SW_MINIMIZE);
-        return true;
-    }
-    if (control == &m_btnClose) {
-        if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
-            return false;
-        }
-        Close();
-        return true;
-    }
     if (control == &m_retryLabel) {
         if (Contains(m_retryLabel.GetText(), kRetryMarker)) {
             m_retryClicked = true;
@@ -248,17 +261,20 @@ bool CFormLogin::OnLButtonUp(WParam keys, WindowPoint point) {
         }
         return true;
     }
-    if (control == &m_btnService) {
-        shell.OpenUrlInBrowser(CustomerServicePageUrl());
-    } else if (control == &m_btnRecharge) {
-        shell.OpenUrlInBrowser(m_host.GetPayUrl());
-    } else if (control == &m_btnGift) {
-        shell.OpenUrlInBrowser(GiftPackPageUrl());
-    } else if (control == &m_btnForum) {
-        shell.OpenUrlInBrowser(ForumPageUrl());
-    } else {
+    const SFormButton<CFormLogin>* button = FindFormButton(Buttons(), *this, control);
+    return button != nullptr && RunFormButton(*this, *button, m_platform.shell, m_host);
+}
+
+bool CFormLogin::MinimizeSkinWindow() {
+    m_platform.windows.Show(m_host.BackWindow().GetHWND(), SW_MINIMIZE);
+    return true;
+}
+
+bool CFormLogin::ConfirmQuit() {
+    if (!AskYesNo(kConfirmQuitText, kNoticeCaption)) {
         return false;
     }
+    Close();
     return true;
 }
 

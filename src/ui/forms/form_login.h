@@ -8,6 +8,7 @@
 
 #include "base/build_settings.h"
 #include "ui/browser/browser_view.h"
+#include "ui/forms/form_buttons.h"
 #include "ui/forms/window_host.h"
 #include "ui/forms/window_texts.h"
 #include "ui/toolkit/zr_button.h"
@@ -37,11 +38,18 @@ public:
     const CZRLabel& RetryLabel() const { return m_retryLabel; }
     CBrowserView& Browser() { return m_browser; }
 
+    // The window's buttons in the order they are added, with their bitmaps,
+    // rectangles and actions.
+    static std::span<const SFormButton<CFormLogin>> Buttons();
+
 private:
+    static const SFormButton<CFormLogin> kButtons[];
     // Brings the window into view centred on the work area (or where it is,
     // after a retry), in the error or the normal layout.
     void ShowLoginWindow(bool error);
-    void SetUpButton(CZRButton& button, int normalId, int hoverId, const WindowRect& bounds);
+    // The actions of the window's own buttons.
+    bool MinimizeSkinWindow();
+    bool ConfirmQuit();
     // The navigation events of the login page.
     void OnBeforeNavigate();
     void OnFirstLoadAnswered(bool error);
@@ -81,6 +89,11 @@ private:
 inline constexpr std::uint32_t kLoginLoadTimeout = kLoginLoadTimeoutMs;
 // The login window's timer of that time-out.
 inline constexpr std::uintptr_t kLoginLoadTimer = 1;
+
+// The browser's place once the page has answered, and the retry text's, in
+// window coordinates.
+inline constexpr WindowRect kLoginBrowserPlace{166, 319, 166 + 707, 319 + 279};
+inline constexpr WindowRect kRetryLabelBounds{359, 445, 679, 471};
 
 inline constexpr wchar_t kNetworkErrorText[] = L"检测到您的网络异常，点击这里重试！";
 inline constexpr wchar_t kCheckingNetworkText[] = L"正在检测您的网络环境，请稍后...";

@@ -1,35 +1,28 @@
 #include "ui/forms/link_pages.h"
 
 #include "base/build_settings.h"
+#include "base/site_addresses.h"
 
-namespace {
-
-std::wstring OnHost(const wchar_t* host, const wchar_t* path) {
-    return std::wstring(L"http://") + host + path;
+std::wstring LinkPageUrl(ELinkPage page, const IWindowHost& host) {
+    switch (page) {
+        case ELinkPage::GiftPack:
+            return SiteAddress(kGiftHost, L"/getcard_313.html");
+        case ELinkPage::CustomerService:
+            return SiteAddress(kServiceHost, L"/service.html");
+        case ELinkPage::Payment:
+            return host.GetPayUrl();
+        case ELinkPage::Forum:
+            return SiteAddress(kForumHost, L"/list-3268-1.html");
+        case ELinkPage::OfficialSite:
+            return SiteAddress(kGameHost, L"/");
+        case ELinkPage::None:
+            break;
+    }
+    return std::wstring();
 }
 
-}  // namespace
-
-std::wstring GiftPackPageUrl() {
-    return OnHost(kGiftHost, L"/getcard_313.html");
-}
-
-std::wstring CustomerServicePageUrl() {
-    return OnHost(kServiceHost, L"/service.html");
-}
-
-std::wstring ForumPageUrl() {
-    return OnHost(kForumHost, L"/list-3268-1.html");
-}
-
-std::wstring OfficialSitePageUrl() {
-    return OnHost(kGameHost, L"/");
-}
-
-std::wstring GameClientPageUrl() {
-    return OnHost(kGameHost, L"/controller/client.php?game_id=313&tpl_type=game");
-}
-
-std::wstring GameClientPrefix() {
-    return std::wstring(kGameHost) + L"/";
+void OpenLinkPage(platform::IShell& shell, const IWindowHost& host, ELinkPage page) {
+    if (page != ELinkPage::None) {
+        shell.OpenUrlInBrowser(LinkPageUrl(page, host));
+    }
 }

@@ -1,17 +1,23 @@
 #pragma once
-// The game's web pages that the link buttons open in the player's browser,
-// and the game-client page the URL-skip rule compares with. The hosts are
-// build settings; the paths are fixed.
+// The game's web pages that the link buttons of both windows open in the
+// player's browser. The hosts are build settings and the paths fixed; the
+// payment page is the module's, as it carries the server and the player.
 
 #include <string>
 
-std::wstring GiftPackPageUrl();
-std::wstring CustomerServicePageUrl();
-std::wstring ForumPageUrl();
-// The game site's home page.
-std::wstring OfficialSitePageUrl();
-// The game-client page, "http://" included.
-std::wstring GameClientPageUrl();
-// The game-client host followed by a slash: how an address without its
-// "http://" begins when it is on the game-client page's host.
-std::wstring GameClientPrefix();
+#include "platform/shell.h"
+#include "ui/forms/window_host.h"
+
+enum class ELinkPage {
+    None,
+    GiftPack,
+    CustomerService,
+    Payment,
+    Forum,
+    OfficialSite,
+};
+
+// The page's address; empty for None.
+std::wstring LinkPageUrl(ELinkPage page, const IWindowHost& host);
+// Hands the page's address to the player's browser; None opens nothing.
+void OpenLinkPage(platform::IShell& shell, const IWindowHost& host, ELinkPage page);

@@ -33,6 +33,17 @@ void CZRButton::LoadBitmaps(InstanceHandle instance, int normalId, int hoverId, 
     }
 }
 
+void CZRButton::LoadAlternateBitmaps(InstanceHandle instance, const ButtonBitmaps& bitmaps) {
+    platform::IGraphics& graphics = m_platform.graphics;
+    m_altNormal = platform::LoadOwnedBitmap(graphics, instance, bitmaps.normal);
+    m_altHover = platform::LoadOwnedBitmap(graphics, instance, bitmaps.hover);
+    m_altPressed = platform::LoadOwnedBitmap(graphics, instance, bitmaps.pressed);
+    if (m_useAlternate) {
+        m_useAlternate = false;
+        SetState(STATE_REFRESH);
+    }
+}
+
 BitmapHandle CZRButton::BitmapForState() const {
     switch (m_state) {
         case STATE_HOVER:

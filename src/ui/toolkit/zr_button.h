@@ -14,6 +14,13 @@ enum ButtonState : std::int32_t {
     STATE_REFRESH = 4,
 };
 
+// The bitmap resource ids of a button's three pictures.
+struct ButtonBitmaps {
+    int normal = 0;
+    int hover = 0;
+    int pressed = 0;
+};
+
 class CZRButton : public CZRLabel {
 public:
     explicit CZRButton(platform::Platform& platform);
@@ -28,6 +35,11 @@ public:
     // Loads the normal set from the program's bitmaps; the normal bitmap is
     // shown first and gives the image size.
     void LoadBitmaps(InstanceHandle instance, int normalId, int hoverId, int pressedId);
+    void LoadBitmaps(InstanceHandle instance, const ButtonBitmaps& bitmaps) {
+        LoadBitmaps(instance, bitmaps.normal, bitmaps.hover, bitmaps.pressed);
+    }
+    // Loads the alternate set and shows the normal one again.
+    void LoadAlternateBitmaps(InstanceHandle instance, const ButtonBitmaps& bitmaps);
     void SetState(std::int32_t state);
 
     // The owning form fills these directly (the alternate set of the game

@@ -1,6 +1,7 @@
 #include "ui/toolkit/zr_form.h"
 
 #include "ui/toolkit/work_area_placement.h"
+#include "ui/toolkit/zr_button.h"
 
 CZRForm::CZRForm(platform::Platform& platform) : CZRBaseControl(platform) {}
 
@@ -83,6 +84,17 @@ WindowPoint CZRForm::CenteredPosition() {
     const MonitorArea area = m_platform.windows.GetMonitorArea(nullptr);
     const WindowRect client = m_platform.windows.GetClientRect(m_hWnd);
     return CentredOnWorkArea(area, client.right - client.left, client.bottom - client.top);
+}
+
+void CZRForm::AddHandButton(CZRButton& button, InstanceHandle instance,
+                            const ButtonBitmaps& bitmaps, const std::optional<WindowRect>& bounds) {
+    button.LoadBitmaps(instance, bitmaps);
+    if (bounds.has_value()) {
+        button.SetBounds(*bounds);
+    }
+    button.SetCursor(m_platform.windows.LoadStandardCursor(kCursorHand));
+    button.m_transparent = true;
+    AddControl(&button);
 }
 
 bool CZRForm::CenterAndShow(int showCommand) {

@@ -4,9 +4,13 @@
 // with mouse input. The concrete forms (skin, login and game windows) build
 // on it.
 
+#include <optional>
 #include <vector>
 
 #include "ui/toolkit/zr_base_control.h"
+
+class CZRButton;
+struct ButtonBitmaps;
 
 class CZRForm : public CZRBaseControl {
 public:
@@ -73,6 +77,11 @@ protected:
     // The window's position for being centred on the work area (the work
     // area's left and top are not added).
     WindowPoint CenteredPosition();
+    // A button of the forms' kind: its bitmaps, the given place (none: the
+    // form lays it out later), the hand cursor, the key colour see-through;
+    // then added.
+    void AddHandButton(CZRButton& button, InstanceHandle instance, const ButtonBitmaps& bitmaps,
+                       const std::optional<WindowRect>& bounds);
 
     WindowHandle m_hWnd = nullptr;
     bool m_tracking = false;
