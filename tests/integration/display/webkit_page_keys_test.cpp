@@ -295,29 +295,34 @@ TEST_F(WebKitPageKeysTest, PrintOnlyRightAfterThePlayersPressAndModalToItsWindow
     EXPECT_EQ(watch.seen, 1);
 }
 
-TEST_F(WebKitPageKeysTest, FullScreenRequestGoesToTheHostWhichTakesOrRefusesIt) {
-    for (const bool take : {false, true}) {
-        SCOPED_TRACE(take ? "taken" : "refused");
-        events.takeFullScreen = take;
-        Load("/full.html");
-        events.fullScreen.clear();
-        Evaluate("document.getElementById('video').requestFullscreen(); 'asked'");
-        ASSERT_TRUE(WaitFor([&] { return !events.fullScreen.empty(); }));
-        EXPECT_TRUE(events.fullScreen[0]);
-        if (!take) {
-            // The page is taken out of it again at once.
-            EXPECT_TRUE(
-                WaitFor([&] { return Evaluate("String(document.fullscreenElement)") == "null"; }));
-            EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(View())));
-            continue;
-        }
-        ASSERT_TRUE(WaitFor([&] { return events.title == "full"; })) << events.title;
-        // Escape ends it, and the host hears of it.
-        PressKey(GDK_KEY_Escape, 0);
-        ASSERT_TRUE(WaitFor([&] { return events.fullScreen.size() == 2; }));
-        EXPECT_FALSE(events.fullScreen[1]);
-        EXPECT_TRUE(WaitFor([&] { return events.title == "not full"; })) << events.title;
-    }
+// Each case on a view of its own, as in the program: the login window's view
+// always refuses and the game window's always takes. (In one view, WebKit
+// sometimes no longer leaves a full screen taken after one it was refused.)
+TEST_F(WebKitPageKeysTest, FullScreenRequestTheHostRefusesEndsAtOnce) {
+    events.takeFullScreen = false;
+    Load("/full.html");
+    events.fullScreen.clear();
+    Evaluate("document.getElementById('video').requestFullscreen(); 'asked'");
+    ASSERT_TRUE(WaitFor([&] { return !events.fullScreen.empty(); }));
+    EXPECT_TRUE(events.fullScreen[0]);
+    // The page is taken out of it again at once.
+    EXPECT_TRUE(WaitFor([&] { return Evaluate("String(document.fullscreenElement)") == "null"; }));
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(View())));
+}
+
+TEST_F(WebKitPageKeysTest, FullScreenRequestTheHostTakesEndsWithEscape) {
+    events.takeFullScreen = true;
+    Load("/full.html");
+    events.fullScreen.clear();
+    Evaluate("document.getElementById('video').requestFullscreen(); 'asked'");
+    ASSERT_TRUE(WaitFor([&] { return !events.fullScreen.empty(); }));
+    EXPECT_TRUE(events.fullScreen[0]);
+    ASSERT_TRUE(WaitFor([&] { return events.title == "full"; })) << events.title;
+    // Escape ends it, and the host hears of it.
+    PressKey(GDK_KEY_Escape, 0);
+    ASSERT_TRUE(WaitFor([&] { return events.fullScreen.size() == 2; }));
+    EXPECT_FALSE(events.fullScreen[1]);
+    EXPECT_TRUE(WaitFor([&] { return events.title == "not full"; })) << events.title;
 }
 
 }  // namespace
