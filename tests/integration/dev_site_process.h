@@ -3,6 +3,7 @@
 // a routes file and a request log of its own; ended with the test.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ public:
         }
         m_pid = ::fork();
         if (m_pid == 0) {
+            // Ends with a test that dies, so it holds no output pipe of the
+            // test runner open after it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::dup2(pipeEnds[1], STDOUT_FILENO);
             ::close(pipeEnds[0]);
             ::close(pipeEnds[1]);
