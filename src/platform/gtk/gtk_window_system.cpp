@@ -19,41 +19,37 @@ namespace gtkplatform {
 
 namespace {
 
-// Special insert-after values of SetWindowPos besides HWND_TOP and
-// HWND_TOPMOST.
-const WindowHandle kInsertAfterBottom =
-    reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(1));
+// SetWindowPos's HWND_NOTOPMOST.
 const WindowHandle kInsertAfterNoTopmost =
     reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(-2));
 
 }  // namespace
 
 CGtkWindowSystem::CGtkWindowSystem()
-    : m_queue([this](const WindowMessage& message) { HandleQueued(message); }) {}
+    : m_queue([this](const WindowMessage& message) { HandleQueued(message); }), m_owners(*this) {
+    m_owners.system = this;
+}
 
 CGtkWindowSystem::~CGtkWindowSystem() {
     if (m_toolkitReady) {
         gdk_event_handler_set(
             +[](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr, nullptr);
     }
-    KillTimersOf(nullptr);
+    m_owners.timers.KillAllOf(nullptr);
+    m_owners.tracking.ForgetAll();
     // No procedure is called from here: their owners may be gone already.
     // Widgets of windows nobody destroyed go with the toolkit's own windows.
-    for (auto& entry : m_windows) {
-        NativeWindow& native = *entry.second;
-        if (native.hoverTimer != 0) {
-            g_source_remove(native.hoverTimer);
-        }
-        if (native.widget != nullptr) {
-            g_signal_handlers_disconnect_by_data(native.widget, &native);
+    for (const auto& entry : m_owners.table) {
+        if (entry.second->widget != nullptr) {
+            g_signal_handlers_disconnect_by_data(entry.second->widget, entry.second.get());
         }
     }
-    for (auto& entry : m_windows) {
-        if (entry.second->kind == Kind::TopLevel && entry.second->widget != nullptr) {
+    for (const auto& entry : m_owners.table) {
+        if (entry.second->kind == WindowKind::TopLevel && entry.second->widget != nullptr) {
             gtk_widget_destroy(entry.second->widget);
         }
     }
-    m_windows.clear();
+    m_owners.table.Clear();
 }
 
 void CGtkWindowSystem::InitializeUiThread() {
@@ -64,12 +60,13 @@ void CGtkWindowSystem::InitializeUiThread() {
 }
 
 void CGtkWindowSystem::UninitializeUiThread() {
-    while (!m_windows.empty()) {
-        const auto first = m_windows.begin();
-        if (first->second->kind == Kind::Registered) {
-            UnregisterChild(first->first);
-        } else if (!DestroyNativeWindow(first->first)) {
-            m_windows.erase(first);
+    while (!m_owners.table.Empty()) {
+        const auto first = m_owners.table.begin();
+        const WindowHandle window = first->first;
+        if (first->second->kind == WindowKind::Registered) {
+            UnregisterChild(window);
+        } else if (!DestroyNativeWindow(window)) {
+            RemoveRecord(window);
         }
     }
 }
@@ -85,38 +82,20 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
     return true;
 }
 
-WindowHandle CGtkWindowSystem::HandleOf(NativeWindow* native) {
-    return reinterpret_cast<WindowHandle>(native);
+GtkWindowRecord& CGtkWindowSystem::AddRecord(std::unique_ptr<GtkWindowRecord> record) {
+    record->owners = &m_owners;
+    return m_owners.table.Add(std::move(record));
 }
 
-CGtkWindowSystem::NativeWindow* CGtkWindowSystem::Find(WindowHandle window) {
-    const auto found = m_windows.find(window);
-    return found == m_windows.end() ? nullptr : found->second.get();
-}
-
-CGtkWindowSystem::NativeWindow* CGtkWindowSystem::FindByWidget(GtkWidget* widget) {
-    if (widget == nullptr) {
-        return nullptr;
-    }
-    for (const auto& entry : m_windows) {
-        if (entry.second->widget == widget) {
-            return entry.second.get();
-        }
-    }
-    return nullptr;
-}
-
-CGtkWindowSystem::NativeWindow* CGtkWindowSystem::TopLevelOf(NativeWindow* native) {
-    while (native != nullptr && native->kind != Kind::TopLevel) {
-        native = Find(native->parent);
-    }
-    return native;
+void CGtkWindowSystem::RemoveRecord(WindowHandle window) {
+    m_owners.Forget(window);
+    m_owners.table.Remove(window);
 }
 
 GtkWidget* CGtkWindowSystem::WidgetOf(WindowHandle window) {
     EnsureToolkit();
-    NativeWindow* native = Find(window);
-    return native == nullptr ? nullptr : native->widget;
+    GtkWindowRecord* record = Find(window);
+    return record == nullptr ? nullptr : record->widget;
 }
 
 WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
@@ -129,27 +108,24 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     if (windowClass == m_classes.end()) {
         return nullptr;
     }
-    NativeWindow* parentNative = parent != nullptr ? Find(parent) : nullptr;
-    if ((parent != nullptr && parentNative == nullptr) ||
-        ((style & WS_CHILD) != 0 && TopLevelOf(parentNative) == nullptr)) {
+    GtkWindowRecord* parentRecord = parent != nullptr ? Find(parent) : nullptr;
+    if ((parent != nullptr && parentRecord == nullptr) ||
+        ((style & WS_CHILD) != 0 && TopLevelOf(parentRecord) == nullptr)) {
         return nullptr;
     }
-    auto native = std::make_unique<NativeWindow>();
-    native->owner = this;
-    native->kind = (style & WS_CHILD) != 0 ? Kind::Child : Kind::TopLevel;
-    native->parent = parent;
-    native->procedure = windowClass->second.procedure;
-    native->classStyle = windowClass->second.style;
-    native->style = style & ~static_cast<std::uint32_t>(WS_VISIBLE);
-    native->exStyle = exStyle;
-    native->x = x, native->y = y;
-    native->width = width > 0 ? width : 0, native->height = height > 0 ? height : 0;
-    native->title = title;
-    cairo_rectangle_int_t whole{0, 0, native->width, native->height};
-    native->invalid.Reset(cairo_region_create_rectangle(&whole));
-    NativeWindow& created = *native;
-    const WindowHandle handle = HandleOf(native.get());
-    m_windows[handle] = std::move(native);
+    auto record = std::make_unique<GtkWindowRecord>();
+    record->kind = (style & WS_CHILD) != 0 ? WindowKind::Child : WindowKind::TopLevel;
+    record->parent = parent;
+    record->procedure = windowClass->second.procedure;
+    record->classStyle = windowClass->second.style;
+    record->style = style & ~static_cast<std::uint32_t>(WS_VISIBLE);
+    record->exStyle = exStyle;
+    record->x = x, record->y = y;
+    record->width = width > 0 ? width : 0, record->height = height > 0 ? height : 0;
+    record->title = title;
+    GtkWindowRecord& created = AddRecord(std::move(record));
+    m_owners.painting.Add(created);
+    const WindowHandle handle = HandleOf(&created);
     if (m_toolkitReady) {
         CreateWidgets(created);
         ApplyExStyle(created);
@@ -168,33 +144,59 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     return Find(handle) != nullptr ? handle : nullptr;
 }
 
-void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
-    if (native.kind == Kind::Child) {
-        NativeWindow* top = TopLevelOf(Find(native.parent));
-        native.widget = gtk_drawing_area_new();
-        gtk_widget_set_size_request(native.widget, native.width, native.height);
-        gtk_widget_add_events(native.widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                                 GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
-        g_signal_connect(native.widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
-        gtk_fixed_put(GTK_FIXED(top->container), native.widget, native.x, native.y);
+void CGtkWindowSystem::CreateChildWidget(GtkWindowRecord& record) {
+    GtkWindowRecord* top = TopLevelOf(Find(record.parent));
+    record.widget = gtk_drawing_area_new();
+    gtk_widget_set_size_request(record.widget, record.width, record.height);
+    gtk_widget_add_events(record.widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                             GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
+    m_owners.painting.Connect(record);
+    gtk_fixed_put(GTK_FIXED(top->container), record.widget, record.x, record.y);
+}
+
+void CGtkWindowSystem::SetWindowIcons(GtkWindow* window) {
+    if (m_classIcons.empty()) {
+        return;
+    }
+    GList* icons = nullptr;
+    for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
+        icons = g_list_append(icons, image.Get());
+    }
+    gtk_window_set_icon_list(window, icons);
+    g_list_free(icons);
+}
+
+void CGtkWindowSystem::ConnectTopLevel(GtkWindowRecord& record) {
+    // The window manager's close request becomes WM_CLOSE; the form decides.
+    g_signal_connect(
+        record.widget, "delete-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+            auto* closed = static_cast<GtkWindowRecord*>(data);
+            closed->owners->delivery.PostMessage(WindowMessage{HandleOf(closed), WM_CLOSE, 0, 0});
+            return TRUE;
+        }),
+        &record);
+    m_owners.painting.Connect(record);
+    CGtkWindowInput::Connect(record);
+    m_owners.tracking.Connect(record);
+    m_owners.fullScreen.Connect(record);
+    m_owners.placement.Connect(record);
+}
+
+void CGtkWindowSystem::CreateWidgets(GtkWindowRecord& record) {
+    if (record.kind == WindowKind::Child) {
+        CreateChildWidget(record);
         return;
     }
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    native.widget = widget;
+    record.widget = widget;
     GtkWindow* window = GTK_WINDOW(widget);
-    gtk_window_set_title(window, EncodeUtf8(native.title).c_str());
-    gtk_window_set_decorated(window, (native.style & WS_CAPTION) == WS_CAPTION);
+    gtk_window_set_title(window, EncodeUtf8(record.title).c_str());
+    gtk_window_set_decorated(window, (record.style & WS_CAPTION) == WS_CAPTION);
     // Positions are those of the client area, as for a Windows popup.
     gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
-    gtk_window_set_default_size(window, native.width, native.height);
-    if (!m_classIcons.empty()) {
-        GList* icons = nullptr;
-        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
-            icons = g_list_append(icons, image.Get());
-        }
-        gtk_window_set_icon_list(window, icons);
-        g_list_free(icons);
-    }
+    gtk_window_set_default_size(window, record.width, record.height);
+    SetWindowIcons(window);
     // Every window can be layered later (the style comes after creation), and
     // the visual cannot change once the window exists.
     GdkScreen* screen = gtk_widget_get_screen(widget);
@@ -202,401 +204,266 @@ void CGtkWindowSystem::CreateWidgets(NativeWindow& native) {
         gtk_widget_set_visual(widget, rgba);
     }
     gtk_widget_set_app_paintable(widget, TRUE);
-    native.container = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(widget), native.container);
-    gtk_widget_show(native.container);
-    NativeWindow* owner = Find(native.parent);
+    record.container = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(widget), record.container);
+    gtk_widget_show(record.container);
+    GtkWindowRecord* owner = Find(record.parent);
     if (owner != nullptr && owner->widget != nullptr) {
         gtk_window_set_transient_for(window, GTK_WINDOW(owner->widget));
     }
-    g_signal_connect(widget, "delete-event", G_CALLBACK(&CGtkWindowSystem::OnDeleteEvent), &native);
-    g_signal_connect(widget, "draw", G_CALLBACK(&CGtkWindowSystem::OnDraw), &native);
-    g_signal_connect(widget, "notify::scale-factor",
-                     G_CALLBACK(&CGtkWindowSystem::OnScaleFactorChanged), &native);
-    ConnectInput(native);
-    gtk_window_move(window, native.x, native.y);
+    ConnectTopLevel(record);
+    gtk_window_move(window, record.x, record.y);
     gtk_widget_realize(widget);
 }
 
-bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr || native->destroying || native->kind == Kind::Registered) {
-        return false;
-    }
-    native->destroying = true;
+void CGtkWindowSystem::LetGoOfChildren(GtkWindowRecord& record) {
     // Children go first, as on Windows.
+    const WindowHandle window = HandleOf(&record);
     std::vector<WindowHandle> children;
-    for (const auto& entry : m_windows) {
+    for (const auto& entry : m_owners.table) {
         if (entry.second->parent == window) {
             children.push_back(entry.first);
         }
     }
     for (WindowHandle child : children) {
-        NativeWindow* childNative = Find(child);
-        if (childNative == nullptr) {
+        GtkWindowRecord* childRecord = Find(child);
+        if (childRecord == nullptr) {
             continue;
         }
-        if (childNative->kind == Kind::Registered) {
+        if (childRecord->kind == WindowKind::Registered) {
             UnregisterChild(child);
-        } else if (childNative->kind == Kind::Child) {
+        } else if (childRecord->kind == WindowKind::Child) {
             DestroyNativeWindow(child);
-        } else if (native->widget != nullptr && childNative->widget != nullptr) {
+        } else if (record.widget != nullptr && childRecord->widget != nullptr) {
             // An owned window outlives its owner's GTK window here.
-            gtk_window_set_transient_for(GTK_WINDOW(childNative->widget), nullptr);
-            childNative->parent = nullptr;
+            gtk_window_set_transient_for(GTK_WINDOW(childRecord->widget), nullptr);
+            childRecord->parent = nullptr;
         }
     }
-    if (m_drag.window == window) {
-        EndMoveDrag();
-    }
-    // A menu goes with its owner, as on Windows.
+}
+
+void CGtkWindowSystem::CloseMenusOf(WindowHandle owner) {
     for (const OpenMenu& open : m_menus) {
-        if (open.menu != nullptr && open.owner == window) {
+        if (open.menu != nullptr && (owner == nullptr || open.owner == owner)) {
             CloseGtkPopupMenu(open.menu);
         }
     }
-    SetVisible(*native, false, false);
-    native->procedure(window, WM_DESTROY, 0, 0);
-    native->procedure(window, WM_NCDESTROY, 0, 0);
-    KillTimersOf(window);
-    if (native->hoverTimer != 0) {
-        g_source_remove(native->hoverTimer);
+}
+
+bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr || record->destroying || record->kind == WindowKind::Registered) {
+        return false;
     }
-    if (native->widget != nullptr) {
-        g_signal_handlers_disconnect_by_data(native->widget, native);
-        gtk_widget_destroy(native->widget);
+    record->destroying = true;
+    LetGoOfChildren(*record);
+    if (m_owners.drag.Window() == window) {
+        m_owners.drag.End();
     }
-    if (m_pointerWindow == window) {
-        m_pointerWindow = nullptr;
+    // A menu goes with its owner, as on Windows.
+    CloseMenusOf(window);
+    SetVisible(*record, false, false);
+    record->procedure(window, WM_DESTROY, 0, 0);
+    record->procedure(window, WM_NCDESTROY, 0, 0);
+    m_owners.timers.KillAllOf(window);
+    m_owners.tracking.Forget(window);
+    if (record->widget != nullptr) {
+        g_signal_handlers_disconnect_by_data(record->widget, record);
+        gtk_widget_destroy(record->widget);
     }
-    m_windows.erase(window);
+    RemoveRecord(window);
     return true;
 }
 
 bool CGtkWindowSystem::SetTitle(WindowHandle window, const std::wstring& title) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return false;
     }
-    native->title = title;
-    if (native->kind == Kind::TopLevel && native->widget != nullptr) {
-        gtk_window_set_title(GTK_WINDOW(native->widget), EncodeUtf8(title).c_str());
+    record->title = title;
+    if (record->kind == WindowKind::TopLevel && record->widget != nullptr) {
+        gtk_window_set_title(GTK_WINDOW(record->widget), EncodeUtf8(title).c_str());
     }
     return true;
 }
 
 std::int32_t CGtkWindowSystem::GetLong(WindowHandle window, int index) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return 0;
     }
-    const std::uint32_t visibleBit = native->visible ? WS_VISIBLE : 0;
+    const std::uint32_t visibleBit = record->visible ? WS_VISIBLE : 0;
     switch (index) {
         case GWL_STYLE:
-            return static_cast<std::int32_t>(native->style | visibleBit);
+            return static_cast<std::int32_t>(record->style | visibleBit);
         case GWL_EXSTYLE:
-            return static_cast<std::int32_t>(native->exStyle);
+            return static_cast<std::int32_t>(record->exStyle);
         default:
             return 0;
     }
 }
 
 std::int32_t CGtkWindowSystem::SetLong(WindowHandle window, int index, std::int32_t value) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return 0;
     }
     const std::int32_t previous = GetLong(window, index);
     if (index == GWL_STYLE) {
-        native->style = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(WS_VISIBLE);
-        if (native->kind == Kind::TopLevel && native->widget != nullptr) {
-            gtk_window_set_decorated(GTK_WINDOW(native->widget),
-                                     (native->style & WS_CAPTION) == WS_CAPTION);
+        record->style = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(WS_VISIBLE);
+        if (record->kind == WindowKind::TopLevel && record->widget != nullptr) {
+            gtk_window_set_decorated(GTK_WINDOW(record->widget),
+                                     (record->style & WS_CAPTION) == WS_CAPTION);
         }
     } else if (index == GWL_EXSTYLE) {
-        native->exStyle = static_cast<std::uint32_t>(value);
-        ApplyExStyle(*native);
+        record->exStyle = static_cast<std::uint32_t>(value);
+        ApplyExStyle(*record);
     }
     return previous;
 }
 
-void CGtkWindowSystem::ApplyExStyle(NativeWindow& native) {
-    if (native.kind != Kind::TopLevel || native.widget == nullptr) {
+void CGtkWindowSystem::ApplyExStyle(const GtkWindowRecord& record) {
+    if (record.kind != WindowKind::TopLevel || record.widget == nullptr) {
         return;
     }
-    GtkWindow* window = GTK_WINDOW(native.widget);
+    GtkWindow* window = GTK_WINDOW(record.widget);
     const bool skip =
-        (native.exStyle & WS_EX_TOOLWINDOW) != 0 && (native.exStyle & WS_EX_APPWINDOW) == 0;
+        (record.exStyle & WS_EX_TOOLWINDOW) != 0 && (record.exStyle & WS_EX_APPWINDOW) == 0;
     gtk_window_set_skip_taskbar_hint(window, skip);
     gtk_window_set_skip_pager_hint(window, skip);
-    gtk_window_set_keep_above(window, (native.exStyle & WS_EX_TOPMOST) != 0);
+    gtk_window_set_keep_above(window, (record.exStyle & WS_EX_TOPMOST) != 0);
 }
 
-bool CGtkWindowSystem::IsOffScreen(const NativeWindow& native) const {
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) {
-        return false;
-    }
-    const GdkRectangle area{native.x, native.y, native.width > 0 ? native.width : 1,
-                            native.height > 0 ? native.height : 1};
-    const int monitors = gdk_display_get_n_monitors(display);
-    for (int i = 0; i < monitors; ++i) {
-        GdkRectangle geometry;
-        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
-        if (gdk_rectangle_intersect(&area, &geometry, nullptr)) {
-            return false;
-        }
-    }
-    return monitors > 0;
-}
-
-void CGtkWindowSystem::SetVisible(NativeWindow& native, bool visible, bool activate) {
+void CGtkWindowSystem::SetVisible(GtkWindowRecord& record, bool visible, bool activate) {
     // A window comes on screen: a top-level one, or a child of a shown one.
-    if (visible && (native.kind == Kind::TopLevel || IsVisible(native.parent))) {
+    if (visible && (record.kind == WindowKind::TopLevel || IsVisible(record.parent))) {
         EnsureToolkit();
     }
-    native.visible = visible;
-    native.placed = native.placed || visible;
-    if (native.widget == nullptr) {
+    record.visible = visible;
+    record.placed = record.placed || visible;
+    if (record.widget == nullptr) {
         return;
     }
-    if (native.kind != Kind::TopLevel) {
-        gtk_widget_set_visible(native.widget, visible);
-        if (NativeWindow* top = TopLevelOf(&native)) {
-            UpdateShape(*top);
-        }
+    if (record.kind != WindowKind::TopLevel) {
+        gtk_widget_set_visible(record.widget, visible);
+        m_owners.shapes.UpdateTopLevelOf(record);
         return;
     }
-    UpdateMapping(native, activate);
+    m_owners.placement.UpdateMapping(record, activate);
 }
 
-void CGtkWindowSystem::UpdateMapping(NativeWindow& native, bool activate) {
-    // A window placed entirely off the screen stays unmapped: a window
-    // manager would push it partly into view. It still counts as visible
-    // and appears when it is moved onto the screen.
-    const bool map = native.visible && !IsOffScreen(native);
-    GtkWindow* window = GTK_WINDOW(native.widget);
-    if (!map && native.visible && activate) {
-        native.activateOnMap = true;
-    }
-    if (map && !native.mapped) {
-        // GTK's own iconify-on-map flag follows its last request and the
-        // state events it happened to see (the withdrawal's among them); the
-        // window's minimised state, kept as Windows keeps it, decides.
-        if (native.minimized) {
-            gtk_window_iconify(window);
-        } else {
-            gtk_window_deiconify(window);
-        }
-        gtk_window_set_focus_on_map(window, activate || native.activateOnMap);
-        native.activateOnMap = false;
-        gtk_window_move(window, native.x, native.y);
-        gtk_widget_show(native.widget);
-        native.mapped = true;
-    } else if (!map && native.mapped) {
-        gtk_widget_hide(native.widget);
-        native.mapped = false;
-    }
-}
-
-void CGtkWindowSystem::MoveTo(NativeWindow& native, int x, int y, bool notify) {
-    const bool changed = x != native.x || y != native.y;
-    native.x = x, native.y = y;
-    native.placed = true;
-    if (native.widget != nullptr) {
-        if (native.kind == Kind::TopLevel) {
-            LeaveManagerSizing(native);
-            native.moveRequested = g_get_monotonic_time();
-            gtk_window_move(GTK_WINDOW(native.widget), x, y);
-            UpdateMapping(native, false);
-        } else if (NativeWindow* top = TopLevelOf(&native)) {
-            GtkWidget* fixed = gtk_widget_get_parent(native.widget);
-            if (fixed != nullptr && GTK_IS_FIXED(fixed)) {
-                gtk_fixed_move(GTK_FIXED(fixed), native.widget, x, y);
-            }
-            UpdateShape(*top);
-        }
-    }
-    if (changed && notify) {
-        Send(HandleOf(&native), WM_MOVE, 0, MakePointLParam(x, y));
-    }
-}
-
-void CGtkWindowSystem::Resize(NativeWindow& native, int width, int height) {
-    width = width > 0 ? width : 0;
-    height = height > 0 ? height : 0;
-    if (width == native.width && height == native.height) {
-        return;
-    }
-    native.width = width, native.height = height;
-    if (native.widget != nullptr) {
-        if (native.kind == Kind::TopLevel) {
-            LeaveManagerSizing(native);
-            gtk_window_resize(GTK_WINDOW(native.widget), width > 0 ? width : 1,
-                              height > 0 ? height : 1);
-        } else {
-            gtk_widget_set_size_request(native.widget, width, height);
-        }
-    }
-    cairo_rectangle_int_t whole{0, 0, width, height};
-    cairo_region_union_rectangle(native.invalid.Get(), &whole);
-    if (native.kind == Kind::TopLevel) {
-        UpdateMapping(native, false);
-    }
-}
-
-void CGtkWindowSystem::Raise(NativeWindow& native, bool activate) {
-    if (native.kind != Kind::TopLevel || native.widget == nullptr) {
-        return;
-    }
-    // A window raised without activation from another layered window's
-    // activation is kept above that window from then on (the colour-keyed
-    // login window over its skin): the window manager raises a clicked window
-    // over everything else, and only transience keeps the pair in order.
-    NativeWindow* activating = Find(m_activating);
-    if (!activate && activating != nullptr && activating != &native &&
-        activating->kind == Kind::TopLevel && activating->widget != nullptr &&
-        (native.exStyle & WS_EX_LAYERED) != 0 && (activating->exStyle & WS_EX_LAYERED) != 0 &&
-        gtk_window_get_transient_for(GTK_WINDOW(native.widget)) != GTK_WINDOW(activating->widget) &&
-        gtk_window_get_transient_for(GTK_WINDOW(activating->widget)) != GTK_WINDOW(native.widget)) {
-        gtk_window_set_transient_for(GTK_WINDOW(native.widget), GTK_WINDOW(activating->widget));
-    }
-    if (!native.mapped) {
-        native.activateOnMap = native.activateOnMap || activate;
-        return;
-    }
-    if (activate) {
-        gtk_window_present(GTK_WINDOW(native.widget));
-    } else if (GdkWindow* window = gtk_widget_get_window(native.widget)) {
-        gdk_window_raise(window);
+void CGtkWindowSystem::ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter) {
+    if (insertAfter == InsertAfterTopmost()) {
+        record.exStyle |= WS_EX_TOPMOST;
+        ApplyExStyle(record);
+    } else if (insertAfter == kInsertAfterNoTopmost) {
+        record.exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
+        ApplyExStyle(record);
     }
 }
 
 bool CGtkWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y,
                                    int width, int height, std::uint32_t flags) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return false;
     }
-    const bool activate = (flags & SWP_NOACTIVATE) == 0;
     if ((flags & SWP_NOSIZE) == 0) {
-        Resize(*native, width, height);
+        m_owners.placement.Resize(*record, width, height);
     }
     if ((flags & SWP_NOMOVE) == 0) {
-        MoveTo(*native, x, y, true);
-        native = Find(window);
-        if (native == nullptr) {
+        m_owners.placement.MoveTo(*record, x, y, true);
+        record = Find(window);
+        if (record == nullptr) {
             return true;
         }
     }
-    if ((flags & SWP_NOZORDER) == 0 && native->kind == Kind::TopLevel) {
-        if (insertAfter == InsertAfterTopmost()) {
-            native->exStyle |= WS_EX_TOPMOST;
-            ApplyExStyle(*native);
-        } else if (insertAfter == kInsertAfterNoTopmost) {
-            native->exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
-            ApplyExStyle(*native);
-        }
-        NativeWindow* sibling = insertAfter != InsertAfterTop() ? Find(insertAfter) : nullptr;
-        if (insertAfter == kInsertAfterBottom) {
-            if (native->mapped && native->widget != nullptr) {
-                gdk_window_lower(gtk_widget_get_window(native->widget));
-            }
-        } else if (sibling != nullptr && sibling != native) {
-            // Directly below that window, never raised above the others.
-            if (native->mapped && sibling->mapped && native->widget != nullptr &&
-                sibling->widget != nullptr && sibling->kind == Kind::TopLevel) {
-                gdk_window_restack(gtk_widget_get_window(native->widget),
-                                   gtk_widget_get_window(sibling->widget), FALSE);
-            }
-        } else if ((flags & SWP_SHOWWINDOW) == 0 || native->visible) {
-            Raise(*native, activate);
-        }
+    if ((flags & SWP_NOZORDER) == 0 && record->kind == WindowKind::TopLevel) {
+        ApplyTopmost(*record, insertAfter);
+        m_owners.placement.Restack(*record, insertAfter, flags);
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
-        SetVisible(*native, true, activate);
+        SetVisible(*record, true, (flags & SWP_NOACTIVATE) == 0);
     } else if ((flags & SWP_HIDEWINDOW) != 0) {
-        SetVisible(*native, false, false);
+        SetVisible(*record, false, false);
     }
     return true;
 }
 
 bool CGtkWindowSystem::Show(WindowHandle window, int command) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return false;
     }
-    const bool wasVisible = native->visible;
-    GtkWindow* gtkWindow = native->kind == Kind::TopLevel && native->widget != nullptr
-                               ? GTK_WINDOW(native->widget)
+    const bool wasVisible = record->visible;
+    GtkWindow* gtkWindow = record->kind == WindowKind::TopLevel && record->widget != nullptr
+                               ? GTK_WINDOW(record->widget)
                                : nullptr;
     switch (command) {
         case SW_HIDE:
-            SetVisible(*native, false, false);
+            SetVisible(*record, false, false);
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
-            native->minimized = true;
-            SetVisible(*native, true, false);
+            record->minimized = true;
+            SetVisible(*record, true, false);
             if (gtkWindow != nullptr) {
                 gtk_window_iconify(gtkWindow);
             }
             break;
         case SW_SHOWNA:
         case SW_SHOWNOACTIVATE:
-            SetVisible(*native, true, false);
+            SetVisible(*record, true, false);
             break;
         default:
             // SW_SHOW keeps a minimised window minimised, as on Windows;
             // restoring is for SW_RESTORE and SW_SHOWNORMAL.
             if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
-                native->minimized = false;
+                record->minimized = false;
                 if (gtkWindow != nullptr) {
                     gtk_window_deiconify(gtkWindow);
                 }
             }
-            SetVisible(*native, true, true);
+            SetVisible(*record, true, true);
             break;
     }
     return wasVisible;
 }
 
 bool CGtkWindowSystem::IsVisible(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return false;
     }
-    if (native->kind == Kind::Registered) {
-        if (native->widget == nullptr || !gtk_widget_get_visible(native->widget)) {
+    if (record->kind == WindowKind::Registered) {
+        if (record->widget == nullptr || !gtk_widget_get_visible(record->widget)) {
             return false;
         }
-    } else if (!native->visible) {
+    } else if (!record->visible) {
         return false;
     }
-    return native->kind == Kind::TopLevel || IsVisible(native->parent);
+    return record->kind == WindowKind::TopLevel || IsVisible(record->parent);
 }
 
 WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return WindowRect{};
     }
-    if (native->kind == Kind::Registered && native->widget != nullptr) {
+    if (record->kind == WindowKind::Registered && record->widget != nullptr) {
         GtkAllocation allocation;
-        gtk_widget_get_allocation(native->widget, &allocation);
+        gtk_widget_get_allocation(record->widget, &allocation);
         int width = 0, height = 0;
-        gtk_widget_get_size_request(native->widget, &width, &height);
+        gtk_widget_get_size_request(record->widget, &width, &height);
         return WindowRect{0, 0, allocation.width > 1 ? allocation.width : width,
                           allocation.height > 1 ? allocation.height : height};
     }
-    return WindowRect{0, 0, native->width, native->height};
+    return WindowRect{0, 0, record->width, record->height};
 }
 
 WindowRect CGtkWindowSystem::GetWorkArea() {
-    for (const auto& entry : m_windows) {
-        if (entry.second->fullScreen) {
-            return m_workAreaOutsideFullScreen;
-        }
+    if (m_owners.fullScreen.Any()) {
+        return m_owners.fullScreen.WorkAreaOutside();
     }
     GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     if (display == nullptr) {
@@ -615,36 +482,36 @@ WindowRect CGtkWindowSystem::GetWorkArea() {
 }
 
 bool CGtkWindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(window);
+    if (record == nullptr) {
         return false;
     }
-    while (native != nullptr && native->kind != Kind::TopLevel) {
-        int x = native->x, y = native->y;
-        if (native->kind == Kind::Registered && native->widget != nullptr) {
+    while (record != nullptr && record->kind != WindowKind::TopLevel) {
+        int x = record->x, y = record->y;
+        if (record->kind == WindowKind::Registered && record->widget != nullptr) {
             GtkAllocation allocation;
-            gtk_widget_get_allocation(native->widget, &allocation);
+            gtk_widget_get_allocation(record->widget, &allocation);
             x = allocation.x, y = allocation.y;
         }
         point.x += x, point.y += y;
-        native = Find(native->parent);
+        record = Find(record->parent);
     }
-    if (native == nullptr) {
+    if (record == nullptr) {
         return false;
     }
-    point.x += native->x, point.y += native->y;
+    point.x += record->x, point.y += record->y;
     return true;
 }
 
 bool CGtkWindowSystem::SetForeground(WindowHandle window) {
-    NativeWindow* native = TopLevelOf(Find(window));
-    if (native == nullptr) {
+    GtkWindowRecord* record = TopLevelOf(Find(window));
+    if (record == nullptr) {
         return false;
     }
-    if (native->mapped && native->widget != nullptr) {
-        gtk_window_present(GTK_WINDOW(native->widget));
+    if (record->mapped && record->widget != nullptr) {
+        gtk_window_present(GTK_WINDOW(record->widget));
     } else {
-        native->activateOnMap = true;
+        record->activateOnMap = true;
     }
     return true;
 }
@@ -675,21 +542,14 @@ CursorHandle CGtkWindowSystem::LoadStandardCursor(int id) {
 }
 
 CursorHandle CGtkWindowSystem::SetCursor(CursorHandle cursor) {
-    GdkCursor* previous = m_cursor;
-    m_cursor = reinterpret_cast<GdkCursor*>(cursor);
-    NativeWindow* native = Find(m_pointerWindow);
-    if (native != nullptr && native->widget != nullptr && previous != m_cursor) {
-        if (GdkWindow* window = gtk_widget_get_window(native->widget)) {
-            gdk_window_set_cursor(window, m_cursor);
-        }
-    }
-    return reinterpret_cast<CursorHandle>(previous);
+    return reinterpret_cast<CursorHandle>(
+        m_owners.input.SetCursor(reinterpret_cast<GdkCursor*>(cursor)));
 }
 
 std::int16_t CGtkWindowSystem::GetKeyState(int virtualKey) {
     // The state of the input event being handled, with the event's own
     // button or modifier key folded in (GDK reports the state before it).
-    return KeyStateFromModifiers(m_eventState, virtualKey);
+    return KeyStateFromModifiers(m_owners.input.EventState(), virtualKey);
 }
 
 bool CGtkWindowSystem::IsMouseButtonDown(int virtualKey) {
@@ -719,8 +579,19 @@ bool CGtkWindowSystem::GetCursorPosition(WindowPoint& point) {
 }
 
 bool CGtkWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
-    m_queue.PostMessage(WindowMessage{window, message, wParam, lParam});
+    PostMessage(WindowMessage{window, message, wParam, lParam});
     return true;
+}
+
+void CGtkWindowSystem::PostMessage(const WindowMessage& message) {
+    m_queue.PostMessage(message);
+}
+
+void CGtkWindowSystem::ShowToFilter(const WindowMessage& message) {
+    WindowMessage shown = message;
+    if (m_filter != nullptr) {
+        m_filter->PreTranslateMessage(shown);
+    }
 }
 
 LResult CGtkWindowSystem::Send(WindowHandle window, MessageId message, WParam wParam,
@@ -733,17 +604,39 @@ LResult CGtkWindowSystem::Deliver(const WindowMessage& delivered, bool filtered)
     if (filtered && m_filter != nullptr && m_filter->PreTranslateMessage(message)) {
         return 0;
     }
-    NativeWindow* native = Find(message.hwnd);
-    if (native == nullptr) {
+    GtkWindowRecord* record = Find(message.hwnd);
+    if (record == nullptr) {
         return 0;
     }
     // A registered child has no procedure of its own; its messages reach the
     // class procedure with its handle, after GTK gave them to its widget.
-    NativeWindow* receiver = native->kind == Kind::Registered ? TopLevelOf(native) : native;
+    GtkWindowRecord* receiver =
+        record->kind == WindowKind::Registered ? TopLevelOf(record) : record;
     if (receiver == nullptr || receiver->procedure == nullptr) {
         return 0;
     }
     return receiver->procedure(message.hwnd, message.message, message.wParam, message.lParam);
+}
+
+bool CGtkWindowSystem::SystemCommand(WindowHandle window, WParam command) {
+    GtkWindowRecord* top = TopLevelOf(Find(window));
+    if (top == nullptr) {
+        return false;
+    }
+    switch (command & 0xFFF0) {
+        case SC_MOVE:
+            m_owners.drag.Start(*top);
+            break;
+        case SC_MINIMIZE:
+            Show(HandleOf(top), SW_MINIMIZE);
+            break;
+        case SC_CLOSE:
+            Send(HandleOf(top), WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+    return true;
 }
 
 LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,
@@ -754,26 +647,9 @@ LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId messag
         case WM_CLOSE:
             DestroyNativeWindow(window);
             return 0;
-        case WM_SYSCOMMAND: {
-            NativeWindow* top = TopLevelOf(Find(window));
-            if (top == nullptr) {
-                return 0;
-            }
-            switch (wParam & 0xFFF0) {
-                case SC_MOVE:
-                    StartMoveDrag(*top);
-                    break;
-                case SC_MINIMIZE:
-                    Show(HandleOf(top), SW_MINIMIZE);
-                    break;
-                case SC_CLOSE:
-                    Send(HandleOf(top), WM_CLOSE, 0, 0);
-                    break;
-                default:
-                    break;
-            }
+        case WM_SYSCOMMAND:
+            SystemCommand(window, wParam);
             return 0;
-        }
         default:
             return 0;
     }
@@ -798,11 +674,7 @@ void CGtkWindowSystem::HandleQueued(const WindowMessage& message) {
                 CloseMessageBox(box);
             }
         }
-        for (const OpenMenu& open : m_menus) {
-            if (open.menu != nullptr) {
-                CloseGtkPopupMenu(open.menu);
-            }
-        }
+        CloseMenusOf(nullptr);
         return;
     }
     // Messages of a window destroyed since they were posted go with it.
@@ -848,7 +720,7 @@ int CGtkWindowSystem::RunMessageLoop(CMessageFilter* filter) {
 
 int CGtkWindowSystem::ShowMessageBox(WindowHandle owner, const std::wstring& text,
                                      const std::wstring& caption, std::uint32_t type) {
-    NativeWindow* parent = TopLevelOf(Find(owner));
+    GtkWindowRecord* parent = TopLevelOf(Find(owner));
     if (!EnsureToolkit()) {
         return MessageBoxDefaultAnswer(type);
     }
@@ -885,62 +757,89 @@ int CGtkWindowSystem::TrackPopupMenu(const std::vector<platform::MenuItem>& item
     return chosen != 0 ? 1 : 0;
 }
 
+bool CGtkWindowSystem::TrackMouse(WindowHandle window, std::uint32_t flags, int hoverTime) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    m_owners.tracking.Track(window, flags, hoverTime);
+    return true;
+}
+
+bool CGtkWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    m_owners.timers.Set(window, id, elapse);
+    return true;
+}
+
+bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+    return m_owners.timers.Kill(window, id);
+}
+
+void CGtkWindowSystem::OnGdkEvent(GdkEvent* event, gpointer data) {
+    // Every event of the process comes here before GTK sees it, so input of
+    // a window is translated before any widget in it (the browser's
+    // included) takes it.
+    auto* self = static_cast<CGtkWindowSystem*>(data);
+    if (!self->m_owners.input.Translate(event)) {
+        gtk_main_do_event(event);
+    }
+}
+
 GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
     EnsureToolkit();
-    NativeWindow* native = Find(parent);
-    if (native == nullptr || native->kind != Kind::TopLevel || native->container == nullptr) {
+    GtkWindowRecord* record = Find(parent);
+    if (record == nullptr || record->kind != WindowKind::TopLevel || record->container == nullptr) {
         return nullptr;
     }
-    return GTK_FIXED(native->container);
+    return GTK_FIXED(record->container);
 }
 
 WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* child) {
     EnsureToolkit();
-    NativeWindow* top = Find(parent);
-    if (top == nullptr || top->kind != Kind::TopLevel || child == nullptr) {
+    GtkWindowRecord* top = Find(parent);
+    if (top == nullptr || top->kind != WindowKind::TopLevel || child == nullptr) {
         return nullptr;
     }
-    auto native = std::make_unique<NativeWindow>();
-    native->owner = this;
-    native->kind = Kind::Registered;
-    native->parent = parent;
-    native->widget = child;
-    native->visible = true;
-    NativeWindow& registered = *native;
-    const WindowHandle handle = HandleOf(native.get());
-    m_windows[handle] = std::move(native);
+    auto record = std::make_unique<GtkWindowRecord>();
+    record->kind = WindowKind::Registered;
+    record->parent = parent;
+    record->widget = child;
+    record->visible = true;
+    GtkWindowRecord& registered = AddRecord(std::move(record));
     // The layered parent's shape includes the child wherever it goes.
     g_signal_connect(child, "size-allocate",
                      G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
-                         auto* self = static_cast<NativeWindow*>(data);
-                         if (NativeWindow* owner = self->owner->TopLevelOf(self)) {
-                             self->owner->UpdateShape(*owner);
-                         }
+                         auto* self = static_cast<GtkWindowRecord*>(data);
+                         self->owners->shapes.UpdateTopLevelOf(*self);
                      }),
                      &registered);
     // Released at the widget's end, so never later by a handle value that a
     // newer window may have been given meanwhile.
-    g_signal_connect(child, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                         auto* self = static_cast<NativeWindow*>(data);
-                         self->owner->UnregisterChild(HandleOf(self));
-                     }),
+    g_signal_connect(child, "destroy", G_CALLBACK(&CGtkWindowSystem::OnRegisteredDestroyed),
                      &registered);
-    UpdateShape(*top);
-    return handle;
+    m_owners.shapes.Update(*top);
+    return HandleOf(&registered);
+}
+
+void CGtkWindowSystem::OnRegisteredDestroyed(GtkWidget*, gpointer data) {
+    auto* record = static_cast<GtkWindowRecord*>(data);
+    record->owners->system->UnregisterChild(HandleOf(record));
 }
 
 void CGtkWindowSystem::UnregisterChild(WindowHandle child) {
-    NativeWindow* native = Find(child);
-    if (native == nullptr || native->kind != Kind::Registered) {
+    GtkWindowRecord* record = Find(child);
+    if (record == nullptr || record->kind != WindowKind::Registered) {
         return;
     }
-    if (native->widget != nullptr) {
-        g_signal_handlers_disconnect_by_data(native->widget, native);
+    if (record->widget != nullptr) {
+        g_signal_handlers_disconnect_by_data(record->widget, record);
     }
-    const WindowHandle parent = native->parent;
-    m_windows.erase(child);
-    if (NativeWindow* top = Find(parent)) {
-        UpdateShape(*top);
+    const WindowHandle parent = record->parent;
+    RemoveRecord(child);
+    if (GtkWindowRecord* top = Find(parent)) {
+        m_owners.shapes.Update(*top);
     }
 }
 
