@@ -32,17 +32,17 @@ bool CGtkWindowSystem::EnsureToolkit() {
         }
     }
     // Message boxes and menus carry the program's icon too.
-    if (!m_classIcons.empty()) {
-        GList* icons = nullptr;
-        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
-            icons = g_list_append(icons, image.Get());
-        }
-        gtk_window_set_default_icon_list(icons);
-        g_list_free(icons);
-    }
+    SetWindowIcons(nullptr);
     m_owners.shapes.WatchCompositing();
     CreateLateWidgets();
     return true;
+}
+
+bool CGtkWindowSystem::WaitsForItsOwner(GtkWindowRecord& record,
+                                        const std::vector<GtkWindowRecord*>& pending) {
+    GtkWindowRecord* owner = Find(record.parent);
+    return owner != nullptr && owner->widget == nullptr && owner != &record &&
+           std::find(pending.begin(), pending.end(), owner) != pending.end();
 }
 
 void CGtkWindowSystem::CreateLateTopLevels() {
@@ -57,9 +57,7 @@ void CGtkWindowSystem::CreateLateTopLevels() {
     while (!pending.empty()) {
         const std::size_t before = pending.size();
         for (auto it = pending.begin(); it != pending.end();) {
-            GtkWindowRecord* owner = Find((*it)->parent);
-            if (owner != nullptr && owner->widget == nullptr && owner != *it &&
-                std::find(pending.begin(), pending.end(), owner) != pending.end()) {
+            if (WaitsForItsOwner(**it, pending)) {
                 ++it;
                 continue;
             }

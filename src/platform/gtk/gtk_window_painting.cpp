@@ -156,17 +156,24 @@ void CGtkWindowPainting::DrawPicture(GtkWindowRecord& record, cairo_t* cr,
     cairo_restore(cr);
 }
 
-void CGtkWindowPainting::ShowPicture(GtkWindowRecord& record, const cairo_rectangle_int_t* area) {
+bool CGtkWindowPainting::CanShowNow(GtkWindowRecord& record) {
     if (record.widget == nullptr || record.kind == WindowKind::Registered) {
-        return;
+        return false;
     }
     GtkWindowRecord* top = m_table.TopLevelOf(&record);
     if (top == nullptr || !top->mapped || !gtk_widget_get_mapped(record.widget)) {
-        return;
+        return false;
     }
     if (StateOf(record).drawing || StateOf(*top).drawing) {
         // GTK is drawing the window now; it takes the picture at the end.
         gtk_widget_queue_draw(record.widget);
+        return false;
+    }
+    return true;
+}
+
+void CGtkWindowPainting::ShowPicture(GtkWindowRecord& record, const cairo_rectangle_int_t* area) {
+    if (!CanShowNow(record)) {
         return;
     }
     GdkWindow* window = gtk_widget_get_window(record.widget);

@@ -71,6 +71,8 @@ private:
 
     PaintState& StateOf(const GtkWindowRecord& record);
     void EnsurePicture(GtkWindowRecord& record);
+    // Mapped and outside GTK's draw (which is asked to take the picture).
+    bool CanShowNow(GtkWindowRecord& record);
     // The part of the area outside the visible children, in widget pixels.
     CCairoRegion ShownRegion(GtkWindowRecord& record, const cairo_rectangle_int_t* area,
                              int offsetX, int offsetY);

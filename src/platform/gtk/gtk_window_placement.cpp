@@ -50,29 +50,33 @@ bool CGtkWindowPlacement::IsOffScreen(const GtkWindowRecord& record) const {
     return monitors > 0;
 }
 
+void CGtkWindowPlacement::Map(GtkWindowRecord& record, bool activate) {
+    GtkWindow* window = GTK_WINDOW(record.widget);
+    // GTK's own iconify-on-map flag follows its last request and the state
+    // events it happened to see (the withdrawal's among them); the window's
+    // minimised state, kept as Windows keeps it, decides.
+    if (record.minimized) {
+        gtk_window_iconify(window);
+    } else {
+        gtk_window_deiconify(window);
+    }
+    gtk_window_set_focus_on_map(window, activate || record.activateOnMap);
+    record.activateOnMap = false;
+    gtk_window_move(window, record.x, record.y);
+    gtk_widget_show(record.widget);
+    record.mapped = true;
+}
+
 void CGtkWindowPlacement::UpdateMapping(GtkWindowRecord& record, bool activate) {
     // A window placed entirely off the screen stays unmapped: a window
     // manager would push it partly into view. It still counts as visible
     // and appears when it is moved onto the screen.
     const bool map = record.visible && !IsOffScreen(record);
-    GtkWindow* window = GTK_WINDOW(record.widget);
     if (!map && record.visible && activate) {
         record.activateOnMap = true;
     }
     if (map && !record.mapped) {
-        // GTK's own iconify-on-map flag follows its last request and the
-        // state events it happened to see (the withdrawal's among them); the
-        // window's minimised state, kept as Windows keeps it, decides.
-        if (record.minimized) {
-            gtk_window_iconify(window);
-        } else {
-            gtk_window_deiconify(window);
-        }
-        gtk_window_set_focus_on_map(window, activate || record.activateOnMap);
-        record.activateOnMap = false;
-        gtk_window_move(window, record.x, record.y);
-        gtk_widget_show(record.widget);
-        record.mapped = true;
+        Map(record, activate);
     } else if (!map && record.mapped) {
         gtk_widget_hide(record.widget);
         record.mapped = false;
@@ -167,6 +171,15 @@ void CGtkWindowPlacement::Raise(GtkWindowRecord& record, bool activate) {
     }
 }
 
+void CGtkWindowPlacement::PlaceBelow(GtkWindowRecord& record, const GtkWindowRecord& sibling) {
+    // Directly below that window, never raised above the others.
+    if (record.mapped && sibling.mapped && record.widget != nullptr && sibling.widget != nullptr &&
+        sibling.kind == WindowKind::TopLevel) {
+        gdk_window_restack(gtk_widget_get_window(record.widget),
+                           gtk_widget_get_window(sibling.widget), FALSE);
+    }
+}
+
 void CGtkWindowPlacement::Restack(GtkWindowRecord& record, WindowHandle insertAfter,
                                   std::uint32_t flags) {
     GtkWindowRecord* sibling =
@@ -176,12 +189,7 @@ void CGtkWindowPlacement::Restack(GtkWindowRecord& record, WindowHandle insertAf
             gdk_window_lower(gtk_widget_get_window(record.widget));
         }
     } else if (sibling != nullptr && sibling != &record) {
-        // Directly below that window, never raised above the others.
-        if (record.mapped && sibling->mapped && record.widget != nullptr &&
-            sibling->widget != nullptr && sibling->kind == WindowKind::TopLevel) {
-            gdk_window_restack(gtk_widget_get_window(record.widget),
-                               gtk_widget_get_window(sibling->widget), FALSE);
-        }
+        PlaceBelow(record, *sibling);
     } else if ((flags & SWP_SHOWWINDOW) == 0 || record.visible) {
         Raise(record, (flags & SWP_NOACTIVATE) == 0);
     }

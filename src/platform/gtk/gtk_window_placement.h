@@ -38,6 +38,8 @@ public:
 
 private:
     bool IsOffScreen(const GtkWindowRecord& record) const;
+    void Map(GtkWindowRecord& record, bool activate);
+    void PlaceBelow(GtkWindowRecord& record, const GtkWindowRecord& sibling);
     void Raise(GtkWindowRecord& record, bool activate);
     void KeepAboveActivating(GtkWindowRecord& record);
     void Configured(GtkWindowRecord& record);

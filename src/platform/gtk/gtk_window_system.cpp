@@ -6,6 +6,7 @@
 
 #include <glib-unix.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/gtk/gtk_input_translation.h"
@@ -98,6 +99,28 @@ GtkWidget* CGtkWindowSystem::WidgetOf(WindowHandle window) {
     return record == nullptr ? nullptr : record->widget;
 }
 
+bool CGtkWindowSystem::CanParent(WindowHandle parent, std::uint32_t style) {
+    GtkWindowRecord* parentRecord = parent != nullptr ? Find(parent) : nullptr;
+    if (parent != nullptr && parentRecord == nullptr) {
+        return false;
+    }
+    // A child needs a top-level window to be in.
+    return (style & WS_CHILD) == 0 || TopLevelOf(parentRecord) != nullptr;
+}
+
+bool CGtkWindowSystem::RunCreation(GtkWindowRecord& record, void* creationParameter) {
+    // The procedure sees the window before CreateWindowExW returns, with the
+    // creation parameter, so its owner can be found from its first message.
+    const WindowHandle handle = HandleOf(&record);
+    const LParam parameter = reinterpret_cast<LParam>(creationParameter);
+    if (record.procedure(handle, WM_NCCREATE, 0, parameter) == 0 || Find(handle) == nullptr ||
+        record.procedure(handle, WM_CREATE, 0, parameter) == -1) {
+        DestroyNativeWindow(handle);
+        return false;
+    }
+    return true;
+}
+
 WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                   const std::wstring& className,
                                                   const std::wstring& title, std::uint32_t style,
@@ -105,12 +128,7 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                   WindowHandle parent, InstanceHandle,
                                                   void* creationParameter) {
     const auto windowClass = m_classes.find(className);
-    if (windowClass == m_classes.end()) {
-        return nullptr;
-    }
-    GtkWindowRecord* parentRecord = parent != nullptr ? Find(parent) : nullptr;
-    if ((parent != nullptr && parentRecord == nullptr) ||
-        ((style & WS_CHILD) != 0 && TopLevelOf(parentRecord) == nullptr)) {
+    if (windowClass == m_classes.end() || !CanParent(parent, style)) {
         return nullptr;
     }
     auto record = std::make_unique<GtkWindowRecord>();
@@ -121,21 +139,16 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     record->style = style & ~static_cast<std::uint32_t>(WS_VISIBLE);
     record->exStyle = exStyle;
     record->x = x, record->y = y;
-    record->width = width > 0 ? width : 0, record->height = height > 0 ? height : 0;
+    record->width = std::max(width, 0), record->height = std::max(height, 0);
     record->title = title;
     GtkWindowRecord& created = AddRecord(std::move(record));
     m_owners.painting.Add(created);
-    const WindowHandle handle = HandleOf(&created);
     if (m_toolkitReady) {
         CreateWidgets(created);
         ApplyExStyle(created);
     }
-    // The procedure sees the window before CreateWindowExW returns, with the
-    // creation parameter, so its owner can be found from its first message.
-    const LParam parameter = reinterpret_cast<LParam>(creationParameter);
-    if (created.procedure(handle, WM_NCCREATE, 0, parameter) == 0 || Find(handle) == nullptr ||
-        created.procedure(handle, WM_CREATE, 0, parameter) == -1) {
-        DestroyNativeWindow(handle);
+    const WindowHandle handle = HandleOf(&created);
+    if (!RunCreation(created, creationParameter)) {
         return nullptr;
     }
     if ((style & WS_VISIBLE) != 0 && Find(handle) != nullptr) {
@@ -162,7 +175,11 @@ void CGtkWindowSystem::SetWindowIcons(GtkWindow* window) {
     for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
         icons = g_list_append(icons, image.Get());
     }
-    gtk_window_set_icon_list(window, icons);
+    if (window != nullptr) {
+        gtk_window_set_icon_list(window, icons);
+    } else {
+        gtk_window_set_default_icon_list(icons);
+    }
     g_list_free(icons);
 }
 
@@ -618,10 +635,10 @@ LResult CGtkWindowSystem::Deliver(const WindowMessage& delivered, bool filtered)
     return receiver->procedure(message.hwnd, message.message, message.wParam, message.lParam);
 }
 
-bool CGtkWindowSystem::SystemCommand(WindowHandle window, WParam command) {
+void CGtkWindowSystem::SystemCommand(WindowHandle window, WParam command) {
     GtkWindowRecord* top = TopLevelOf(Find(window));
     if (top == nullptr) {
-        return false;
+        return;
     }
     switch (command & 0xFFF0) {
         case SC_MOVE:
@@ -636,7 +653,6 @@ bool CGtkWindowSystem::SystemCommand(WindowHandle window, WParam command) {
         default:
             break;
     }
-    return true;
 }
 
 LResult CGtkWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam wParam,

@@ -141,8 +141,12 @@ private:
     void RemoveRecord(WindowHandle window);
 
     // gtk_window_system.cpp
+    bool CanParent(WindowHandle parent, std::uint32_t style);
+    // WM_NCCREATE and WM_CREATE; false when the window did not survive them.
+    bool RunCreation(GtkWindowRecord& record, void* creationParameter);
     void CreateWidgets(GtkWindowRecord& record);
     void CreateChildWidget(GtkWindowRecord& record);
+    // The class icon on the window; on every window by default for null.
     void SetWindowIcons(GtkWindow* window);
     void ConnectTopLevel(GtkWindowRecord& record);
     void ApplyExStyle(const GtkWindowRecord& record);
@@ -150,7 +154,8 @@ private:
     void SetVisible(GtkWindowRecord& record, bool visible, bool activate);
     void LetGoOfChildren(GtkWindowRecord& record);
     void CloseMenusOf(WindowHandle owner);
-    bool SystemCommand(WindowHandle window, WParam command);
+    // WM_SYSCOMMAND: SC_MOVE, SC_MINIMIZE and SC_CLOSE of the top-level window.
+    void SystemCommand(WindowHandle window, WParam command);
     void HandleQueued(const WindowMessage& message);
     // Forgets a registered child (its widget destroyed, its parent gone, the
     // toolkit's end).
@@ -161,6 +166,7 @@ private:
     // gtk_toolkit_start.cpp
     void CreateLateWidgets();
     void CreateLateTopLevels();
+    bool WaitsForItsOwner(GtkWindowRecord& record, const std::vector<GtkWindowRecord*>& pending);
 
     bool m_toolkitReady = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
