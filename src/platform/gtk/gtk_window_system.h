@@ -22,7 +22,6 @@
 
 #include <gtk/gtk.h>
 
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +30,7 @@
 #include "platform/gtk/gtk_child_host.h"
 #include "platform/gtk/gtk_message_queue.h"
 #include "platform/gtk/gtk_owners.h"
+#include "platform/gtk/gtk_window_dialogs.h"
 #include "platform/gtk/gtk_window_owners.h"
 #include "platform/gtk/window_surfaces.h"
 #include "platform/window_system.h"
@@ -153,15 +153,20 @@ private:
     void ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter);
     void SetVisible(GtkWindowRecord& record, bool visible, bool activate);
     void LetGoOfChildren(GtkWindowRecord& record);
-    void CloseMenusOf(WindowHandle owner);
+
+    // gtk_window_loop.cpp
     // WM_SYSCOMMAND: SC_MOVE, SC_MINIMIZE and SC_CLOSE of the top-level window.
     void SystemCommand(WindowHandle window, WParam command);
     void HandleQueued(const WindowMessage& message);
+
+    // gtk_window_children.cpp
     // Forgets a registered child (its widget destroyed, its parent gone, the
     // toolkit's end).
     void UnregisterChild(WindowHandle child);
-    static void OnGdkEvent(GdkEvent* event, gpointer data);
     static void OnRegisteredDestroyed(GtkWidget* widget, gpointer data);
+
+    // gtk_window_pointer.cpp
+    static void OnGdkEvent(GdkEvent* event, gpointer data);
 
     // gtk_toolkit_start.cpp
     void CreateLateWidgets();
@@ -179,14 +184,8 @@ private:
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
-    // The message boxes open now, innermost last.
-    std::list<GtkWidget*> m_messageBoxes;
-    // The popup menus open now with their owners, innermost last.
-    struct OpenMenu {
-        GtkWidget* menu = nullptr;
-        WindowHandle owner = nullptr;
-    };
-    std::list<OpenMenu> m_menus;
+    // The message boxes and popup menus open now (gtk_window_dialogs.cpp).
+    CGtkOpenDialogs m_dialogs;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
     // The windows and what each concern keeps of them.
     GtkWindowOwners m_owners;
