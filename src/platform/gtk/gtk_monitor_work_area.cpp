@@ -60,6 +60,26 @@ std::size_t MonitorOfRectangle(const std::vector<WindowRect>& monitors, const Wi
     return best;
 }
 
+WindowRect CGtkWindowSystem::GetWorkArea() {
+    if (m_owners.fullScreen.Any()) {
+        return m_owners.fullScreen.WorkAreaOutside();
+    }
+    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
+    if (display == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return WindowRect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
 MonitorArea CGtkWindowSystem::GetMonitorArea(WindowHandle window) {
     GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     const int count = display != nullptr ? gdk_display_get_n_monitors(display) : 0;

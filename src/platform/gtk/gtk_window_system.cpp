@@ -1,8 +1,9 @@
 // The window system's windows: their classes, creation and destruction,
-// styles, visibility, placement calls and geometry (see gtk_window_system.h
-// for what it implements and cannot; the messages and loop, the child host,
-// painting, pointer, dialogs and timers calls are in gtk_window_*.cpp files
-// of those names).
+// visibility, placement calls and client geometry (see gtk_window_system.h
+// for what it implements and cannot). The styles, messages and loop, child
+// host, painting, pointer, dialogs and timer calls are in the
+// gtk_window_*.cpp files of those names, the work area in
+// gtk_monitor_work_area.cpp, full screen in gtk_full_screen.cpp.
 
 #include "platform/gtk/gtk_window_system.h"
 
@@ -12,14 +13,6 @@
 #include "platform/gtk/utf8.h"
 
 namespace gtkplatform {
-
-namespace {
-
-// SetWindowPos's HWND_NOTOPMOST.
-const WindowHandle kInsertAfterNoTopmost =
-    reinterpret_cast<WindowHandle>(static_cast<std::intptr_t>(-2));
-
-}  // namespace
 
 CGtkWindowSystem::CGtkWindowSystem()
     : m_queue([this](const WindowMessage& message) { HandleQueued(message); }), m_owners(*this) {
@@ -279,65 +272,6 @@ bool CGtkWindowSystem::DestroyNativeWindow(WindowHandle window) {
     return true;
 }
 
-bool CGtkWindowSystem::SetTitle(WindowHandle window, const std::wstring& title) {
-    GtkWindowRecord* record = Find(window);
-    if (record == nullptr) {
-        return false;
-    }
-    record->title = title;
-    if (record->kind == WindowKind::TopLevel && record->widget != nullptr) {
-        gtk_window_set_title(GTK_WINDOW(record->widget), EncodeUtf8(title).c_str());
-    }
-    return true;
-}
-
-std::int32_t CGtkWindowSystem::GetLong(WindowHandle window, int index) {
-    GtkWindowRecord* record = Find(window);
-    if (record == nullptr) {
-        return 0;
-    }
-    const std::uint32_t visibleBit = record->visible ? WS_VISIBLE : 0;
-    switch (index) {
-        case GWL_STYLE:
-            return static_cast<std::int32_t>(record->style | visibleBit);
-        case GWL_EXSTYLE:
-            return static_cast<std::int32_t>(record->exStyle);
-        default:
-            return 0;
-    }
-}
-
-std::int32_t CGtkWindowSystem::SetLong(WindowHandle window, int index, std::int32_t value) {
-    GtkWindowRecord* record = Find(window);
-    if (record == nullptr) {
-        return 0;
-    }
-    const std::int32_t previous = GetLong(window, index);
-    if (index == GWL_STYLE) {
-        record->style = static_cast<std::uint32_t>(value) & ~static_cast<std::uint32_t>(WS_VISIBLE);
-        if (record->kind == WindowKind::TopLevel && record->widget != nullptr) {
-            gtk_window_set_decorated(GTK_WINDOW(record->widget),
-                                     (record->style & WS_CAPTION) == WS_CAPTION);
-        }
-    } else if (index == GWL_EXSTYLE) {
-        record->exStyle = static_cast<std::uint32_t>(value);
-        ApplyExStyle(*record);
-    }
-    return previous;
-}
-
-void CGtkWindowSystem::ApplyExStyle(const GtkWindowRecord& record) {
-    if (record.kind != WindowKind::TopLevel || record.widget == nullptr) {
-        return;
-    }
-    GtkWindow* window = GTK_WINDOW(record.widget);
-    const bool skip =
-        (record.exStyle & WS_EX_TOOLWINDOW) != 0 && (record.exStyle & WS_EX_APPWINDOW) == 0;
-    gtk_window_set_skip_taskbar_hint(window, skip);
-    gtk_window_set_skip_pager_hint(window, skip);
-    gtk_window_set_keep_above(window, (record.exStyle & WS_EX_TOPMOST) != 0);
-}
-
 void CGtkWindowSystem::SetVisible(GtkWindowRecord& record, bool visible, bool activate) {
     // A window comes on screen: a top-level one, or a child of a shown one.
     if (visible && (record.kind == WindowKind::TopLevel || IsVisible(record.parent))) {
@@ -354,16 +288,6 @@ void CGtkWindowSystem::SetVisible(GtkWindowRecord& record, bool visible, bool ac
         return;
     }
     m_owners.placement.UpdateMapping(record, activate);
-}
-
-void CGtkWindowSystem::ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter) {
-    if (insertAfter == InsertAfterTopmost()) {
-        record.exStyle |= WS_EX_TOPMOST;
-        ApplyExStyle(record);
-    } else if (insertAfter == kInsertAfterNoTopmost) {
-        record.exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
-        ApplyExStyle(record);
-    }
 }
 
 bool CGtkWindowSystem::SetPosition(WindowHandle window, WindowHandle insertAfter, int x, int y,
@@ -463,26 +387,6 @@ WindowRect CGtkWindowSystem::GetClientRect(WindowHandle window) {
                           allocation.height > 1 ? allocation.height : height};
     }
     return WindowRect{0, 0, record->width, record->height};
-}
-
-WindowRect CGtkWindowSystem::GetWorkArea() {
-    if (m_owners.fullScreen.Any()) {
-        return m_owners.fullScreen.WorkAreaOutside();
-    }
-    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
-    if (display == nullptr) {
-        return WindowRect{0, 0, 1024, 768};
-    }
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
-        monitor = gdk_display_get_monitor(display, 0);
-    }
-    if (monitor == nullptr) {
-        return WindowRect{0, 0, 1024, 768};
-    }
-    GdkRectangle area;
-    gdk_monitor_get_workarea(monitor, &area);
-    return WindowRect{area.x, area.y, area.x + area.width, area.y + area.height};
 }
 
 bool CGtkWindowSystem::ClientToScreen(WindowHandle window, WindowPoint& point) {

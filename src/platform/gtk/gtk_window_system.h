@@ -149,10 +149,12 @@ private:
     // The class icon on the window; on every window by default for null.
     void SetWindowIcons(GtkWindow* window);
     void ConnectTopLevel(GtkWindowRecord& record);
-    void ApplyExStyle(const GtkWindowRecord& record);
-    void ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter);
     void SetVisible(GtkWindowRecord& record, bool visible, bool activate);
     void LetGoOfChildren(GtkWindowRecord& record);
+
+    // gtk_window_styles.cpp
+    void ApplyExStyle(const GtkWindowRecord& record);
+    void ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter);
 
     // gtk_window_loop.cpp
     // WM_SYSCOMMAND: SC_MOVE, SC_MINIMIZE and SC_CLOSE of the top-level window.
