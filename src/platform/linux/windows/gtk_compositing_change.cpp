@@ -6,39 +6,40 @@
 // RGBA visual they were made with: an X server offers it whether or not a
 // compositor runs, and a compositor that starts later blends it.
 
-#include "platform/linux/windows/gtk_window_system.h"
+#include <vector>
+
+#include "platform/linux/windows/gtk_window_shape.h"
 
 namespace gtkplatform {
 
-void CGtkWindowSystem::WatchCompositing() {
+void CGtkWindowShapes::WatchCompositing() {
     GdkScreen* screen = gdk_screen_get_default();
     if (screen == nullptr) {
         return;
     }
     g_signal_connect(screen, "composited-changed", G_CALLBACK(+[](GdkScreen*, gpointer data) {
-                         static_cast<CGtkWindowSystem*>(data)->OnCompositingChanged();
+                         static_cast<CGtkWindowShapes*>(data)->OnCompositingChanged();
                      }),
                      this);
 }
 
-void CGtkWindowSystem::OnCompositingChanged() {
+void CGtkWindowShapes::OnCompositingChanged() {
     std::vector<WindowHandle> layered;
-    for (const auto& entry : m_windows) {
-        const NativeWindow& native = *entry.second;
-        if (native.kind == Kind::TopLevel && native.widget != nullptr &&
-            (native.exStyle & WS_EX_LAYERED) != 0) {
+    for (const auto& entry : m_table) {
+        const GtkWindowRecord& record = *entry.second;
+        if (IsLayeredTopLevel(record) && record.widget != nullptr) {
             layered.push_back(entry.first);
         }
     }
     for (WindowHandle window : layered) {
-        NativeWindow* native = Find(window);
-        if (native == nullptr) {
+        GtkWindowRecord* record = m_table.Find(window);
+        if (record == nullptr) {
             continue;
         }
-        UpdateShape(*native);
-        ShowPicture(*native, nullptr);
+        Update(*record);
+        m_painting.ShowPicture(*record, nullptr);
         // The children (the browser) draw themselves again over it.
-        gtk_widget_queue_draw(native->widget);
+        gtk_widget_queue_draw(record->widget);
     }
 }
 

@@ -7,7 +7,7 @@
 // window out of those states, and goes again once the window manager has
 // put the window back where it had it before.
 
-#include "platform/linux/windows/gtk_window_system.h"
+#include "platform/linux/windows/gtk_manager_sizing.h"
 
 namespace gtkplatform {
 
@@ -63,30 +63,30 @@ gboolean OnManagerSizingLeft(GtkWidget* widget, GdkEventWindowState* event, gpoi
 
 }  // namespace
 
-void CGtkWindowSystem::LeaveManagerSizing(NativeWindow& native) {
-    if (native.kind != Kind::TopLevel || native.widget == nullptr) {
+void LeaveManagerSizing(const GtkWindowRecord& record) {
+    if (record.kind != WindowKind::TopLevel || record.widget == nullptr) {
         return;
     }
-    GdkWindow* window = gtk_widget_get_window(native.widget);
+    GdkWindow* window = gtk_widget_get_window(record.widget);
     const GdkWindowState state =
         window != nullptr ? gdk_window_get_state(window) : static_cast<GdkWindowState>(0);
     if ((state & kManagerSizing) == 0) {
         return;
     }
     // The latest placement replaces one still waiting.
-    g_signal_handlers_disconnect_matched(native.widget, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+    g_signal_handlers_disconnect_matched(record.widget, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          reinterpret_cast<gpointer>(&OnManagerSizingLeft), nullptr);
-    auto* placement = new PendingPlacement{native.x, native.y, native.width > 0 ? native.width : 1,
-                                           native.height > 0 ? native.height : 1};
+    auto* placement = new PendingPlacement{record.x, record.y, record.width > 0 ? record.width : 1,
+                                           record.height > 0 ? record.height : 1};
     g_signal_connect_data(
-        native.widget, "window-state-event", G_CALLBACK(&OnManagerSizingLeft), placement,
+        record.widget, "window-state-event", G_CALLBACK(&OnManagerSizingLeft), placement,
         +[](gpointer data, GClosure*) { delete static_cast<PendingPlacement*>(data); },
         static_cast<GConnectFlags>(0));
     if ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) {
-        gtk_window_unfullscreen(GTK_WINDOW(native.widget));
+        gtk_window_unfullscreen(GTK_WINDOW(record.widget));
     }
     if ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) {
-        gtk_window_unmaximize(GTK_WINDOW(native.widget));
+        gtk_window_unmaximize(GTK_WINDOW(record.widget));
     }
 }
 

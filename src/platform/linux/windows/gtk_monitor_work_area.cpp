@@ -60,6 +60,26 @@ std::size_t MonitorOfRectangle(const std::vector<WindowRect>& monitors, const Wi
     return best;
 }
 
+WindowRect CGtkWindowSystem::GetWorkArea() {
+    if (m_owners.fullScreen.Any()) {
+        return m_owners.fullScreen.WorkAreaOutside();
+    }
+    GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
+    if (display == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return WindowRect{0, 0, 1024, 768};
+    }
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return WindowRect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
 MonitorArea CGtkWindowSystem::GetMonitorArea(WindowHandle window) {
     GdkDisplay* display = EnsureToolkit() ? gdk_display_get_default() : nullptr;
     const int count = display != nullptr ? gdk_display_get_n_monitors(display) : 0;
@@ -74,16 +94,16 @@ MonitorArea CGtkWindowSystem::GetMonitorArea(WindowHandle window) {
     // A window neither moved nor shown since it was made is on the primary
     // monitor, as a window made at 0, 0 is on Windows, whose primary monitor
     // starts there; on X the origin may belong to another monitor.
-    NativeWindow* native = TopLevelOf(Find(window));
-    if (native != nullptr && native->placed) {
+    GtkWindowRecord* record = TopLevelOf(Find(window));
+    if (record != nullptr && record->placed) {
         std::vector<WindowRect> monitors;
         for (int i = 0; i < count; ++i) {
             GdkRectangle geometry;
             gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
             monitors.push_back(ToWindowRect(geometry));
         }
-        const WindowRect rectangle{native->x, native->y, native->x + native->width,
-                                   native->y + native->height};
+        const WindowRect rectangle{record->x, record->y, record->x + record->width,
+                                   record->y + record->height};
         monitor = gdk_display_get_monitor(
             display, static_cast<int>(MonitorOfRectangle(monitors, rectangle)));
     }
@@ -94,10 +114,9 @@ MonitorArea CGtkWindowSystem::GetMonitorArea(WindowHandle window) {
     const MonitorArea area{ToWindowRect(geometry), ToWindowRect(work)};
     // While a window covers this monitor, its work area is the one from
     // before (GDK counts the whole monitor then).
-    for (const auto& entry : m_windows) {
-        if (entry.second->fullScreen && area.monitor == m_monitorOutsideFullScreen.monitor) {
-            return m_monitorOutsideFullScreen;
-        }
+    const MonitorArea& outside = m_owners.fullScreen.MonitorOutside();
+    if (m_owners.fullScreen.Any() && area.monitor == outside.monitor) {
+        return outside;
     }
     return area;
 }

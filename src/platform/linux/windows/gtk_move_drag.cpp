@@ -1,20 +1,16 @@
-// The move drag of SC_MOVE (WM_SYSCOMMAND 0xF011 / 0xF012): the program
-// moves the window itself while the button is held, with the pointer
-// grabbed, and sends WM_MOVE at every step, so a window that follows this one
-// on WM_MOVE moves along during the drag. A window manager's own move would
-// report the new position only at the drop. Escape puts the window back.
+// The move drag of SC_MOVE (see gtk_move_drag.h).
+
+#include "platform/linux/windows/gtk_move_drag.h"
 
 #include <gdk/gdkkeysyms.h>
 
-#include "platform/linux/windows/gtk_window_system.h"
-
 namespace gtkplatform {
 
-bool CGtkWindowSystem::StartMoveDrag(NativeWindow& native) {
-    if (m_drag.window != nullptr || native.widget == nullptr || !native.mapped) {
+bool CGtkMoveDrag::Start(GtkWindowRecord& record) {
+    if (m_window != nullptr || record.widget == nullptr || !record.mapped) {
         return false;
     }
-    GdkWindow* window = gtk_widget_get_window(native.widget);
+    GdkWindow* window = gtk_widget_get_window(record.widget);
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
     GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
     if (pointer == nullptr) {
@@ -29,38 +25,37 @@ bool CGtkWindowSystem::StartMoveDrag(NativeWindow& native) {
     }
     int pointerX = 0, pointerY = 0;
     gdk_device_get_position(pointer, nullptr, &pointerX, &pointerY);
-    m_drag.window = HandleOf(&native);
-    m_drag.startPointerX = pointerX, m_drag.startPointerY = pointerY;
-    m_drag.startWindowX = native.x, m_drag.startWindowY = native.y;
-    m_drag.seat = seat;
+    m_window = CGtkWindowTable::HandleOf(&record);
+    m_startPointer = WindowPoint{pointerX, pointerY};
+    m_startWindow = WindowPoint{record.x, record.y};
+    m_seat = seat;
     gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr,
                   gtk_get_current_event(), nullptr, nullptr);
-    native.trackHover = false;
-    if (native.hoverTimer != 0) {
-        g_source_remove(native.hoverTimer);
-        native.hoverTimer = 0;
-    }
+    m_tracking.StopHover(m_window);
     return true;
 }
 
-bool CGtkWindowSystem::ContinueMoveDrag(GdkEvent* event) {
-    NativeWindow* native = Find(m_drag.window);
-    if (native == nullptr) {
-        EndMoveDrag();
+WindowPoint CGtkMoveDrag::DraggedTo(GdkEvent* event) const {
+    double rootX = 0, rootY = 0;
+    gdk_event_get_root_coords(event, &rootX, &rootY);
+    return WindowPoint{m_startWindow.x + static_cast<int>(rootX) - m_startPointer.x,
+                       m_startWindow.y + static_cast<int>(rootY) - m_startPointer.y};
+}
+
+bool CGtkMoveDrag::Continue(GdkEvent* event) {
+    GtkWindowRecord* record = m_table.Find(m_window);
+    if (record == nullptr) {
+        End();
         return false;
     }
-    double rootX = 0, rootY = 0;
     switch (event->type) {
         case GDK_MOTION_NOTIFY:
         case GDK_BUTTON_RELEASE: {
-            gdk_event_get_root_coords(event, &rootX, &rootY);
-            const int x = m_drag.startWindowX + static_cast<int>(rootX) - m_drag.startPointerX;
-            const int y = m_drag.startWindowY + static_cast<int>(rootY) - m_drag.startPointerY;
-            const bool release = event->type == GDK_BUTTON_RELEASE;
-            if (release) {
-                EndMoveDrag();
+            const WindowPoint to = DraggedTo(event);
+            if (event->type == GDK_BUTTON_RELEASE) {
+                End();
             }
-            MoveTo(*native, x, y, true);
+            m_placement.MoveTo(*record, to.x, to.y, true);
             if (GdkDisplay* display = gdk_display_get_default()) {
                 gdk_display_flush(display);
             }
@@ -72,24 +67,27 @@ bool CGtkWindowSystem::ContinueMoveDrag(GdkEvent* event) {
             return true;
         case GDK_KEY_PRESS:
             if (event->key.keyval == GDK_KEY_Escape) {
-                const int x = m_drag.startWindowX, y = m_drag.startWindowY;
-                EndMoveDrag();
-                MoveTo(*native, x, y, true);
+                const WindowPoint back = m_startWindow;
+                End();
+                m_placement.MoveTo(*record, back.x, back.y, true);
             }
             return true;
         case GDK_GRAB_BROKEN:
-            EndMoveDrag();
+            End();
             return false;
         default:
             return false;
     }
 }
 
-void CGtkWindowSystem::EndMoveDrag() {
-    if (m_drag.seat != nullptr) {
-        gdk_seat_ungrab(m_drag.seat);
+void CGtkMoveDrag::End() {
+    if (m_seat != nullptr) {
+        gdk_seat_ungrab(m_seat);
     }
-    m_drag = MoveDrag{};
+    m_window = nullptr;
+    m_startPointer = WindowPoint{};
+    m_startWindow = WindowPoint{};
+    m_seat = nullptr;
 }
 
 }  // namespace gtkplatform

@@ -32,35 +32,32 @@ bool CGtkWindowSystem::EnsureToolkit() {
         }
     }
     // Message boxes and menus carry the program's icon too.
-    if (!m_classIcons.empty()) {
-        GList* icons = nullptr;
-        for (const CObjectRef<GdkPixbuf>& image : m_classIcons) {
-            icons = g_list_append(icons, image.Get());
-        }
-        gtk_window_set_default_icon_list(icons);
-        g_list_free(icons);
-    }
-    WatchCompositing();
+    SetWindowIcons(nullptr);
+    m_owners.shapes.WatchCompositing();
     CreateLateWidgets();
     return true;
 }
 
-void CGtkWindowSystem::CreateLateWidgets() {
-    // Top-level windows first (their children go into them), owners before
-    // the windows they own (CreateWidgets makes an owned window transient for
-    // an owner that has its widget).
-    std::vector<NativeWindow*> pending;
-    for (const auto& entry : m_windows) {
-        if (entry.second->kind == Kind::TopLevel && entry.second->widget == nullptr) {
+bool CGtkWindowSystem::WaitsForItsOwner(GtkWindowRecord& record,
+                                        const std::vector<GtkWindowRecord*>& pending) {
+    GtkWindowRecord* owner = Find(record.parent);
+    return owner != nullptr && owner->widget == nullptr && owner != &record &&
+           std::find(pending.begin(), pending.end(), owner) != pending.end();
+}
+
+void CGtkWindowSystem::CreateLateTopLevels() {
+    // Owners before the windows they own (CreateWidgets makes an owned
+    // window transient for an owner that has its widget).
+    std::vector<GtkWindowRecord*> pending;
+    for (const auto& entry : m_owners.table) {
+        if (entry.second->kind == WindowKind::TopLevel && entry.second->widget == nullptr) {
             pending.push_back(entry.second.get());
         }
     }
     while (!pending.empty()) {
         const std::size_t before = pending.size();
         for (auto it = pending.begin(); it != pending.end();) {
-            NativeWindow* owner = Find((*it)->parent);
-            if (owner != nullptr && owner->widget == nullptr && owner != *it &&
-                std::find(pending.begin(), pending.end(), owner) != pending.end()) {
+            if (WaitsForItsOwner(**it, pending)) {
                 ++it;
                 continue;
             }
@@ -70,28 +67,33 @@ void CGtkWindowSystem::CreateLateWidgets() {
         }
         if (pending.size() == before) {
             // Owners in a cycle cannot happen; make the rest without order.
-            for (NativeWindow* native : pending) {
-                CreateWidgets(*native);
-                ApplyExStyle(*native);
+            for (GtkWindowRecord* record : pending) {
+                CreateWidgets(*record);
+                ApplyExStyle(*record);
             }
             pending.clear();
         }
     }
-    for (const auto& entry : m_windows) {
-        NativeWindow& native = *entry.second;
-        if (native.kind == Kind::Child && native.widget == nullptr &&
-            TopLevelOf(&native) != nullptr) {
-            CreateWidgets(native);
-            gtk_widget_set_visible(native.widget, native.visible);
+}
+
+void CGtkWindowSystem::CreateLateWidgets() {
+    // Top-level windows first: their children go into them.
+    CreateLateTopLevels();
+    for (const auto& entry : m_owners.table) {
+        GtkWindowRecord& record = *entry.second;
+        if (record.kind == WindowKind::Child && record.widget == nullptr &&
+            TopLevelOf(&record) != nullptr) {
+            CreateWidgets(record);
+            gtk_widget_set_visible(record.widget, record.visible);
         }
     }
     // What was shown, layered or keyed before now reaches the screen.
-    for (const auto& entry : m_windows) {
-        NativeWindow& native = *entry.second;
-        if (native.kind == Kind::TopLevel && native.widget != nullptr) {
-            UpdateShape(native);
-            if (native.visible) {
-                UpdateMapping(native, native.activateOnMap);
+    for (const auto& entry : m_owners.table) {
+        GtkWindowRecord& record = *entry.second;
+        if (record.kind == WindowKind::TopLevel && record.widget != nullptr) {
+            m_owners.shapes.Update(record);
+            if (record.visible) {
+                m_owners.placement.UpdateMapping(record, record.activateOnMap);
             }
         }
     }

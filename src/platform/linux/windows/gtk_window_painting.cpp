@@ -1,41 +1,47 @@
-// Painting of the GTK windows: each window keeps its picture in an image
-// surface of its client size. WM_PAINT paints the invalid area into it (so a
-// partial redraw paints over the previous picture, as on Windows), and the
-// picture goes to the screen from the draw signal or at once for
-// RedrawWindow with RDW_UPDATENOW. Layered windows take their picture from
-// UpdateLayeredWindow, or are colour-keyed; their X bounding shape follows
-// the picture, because without a compositor alpha is not blended and input
-// follows the bounding shape.
-//
-// Scaled screens (GDK_SCALE): windows keep the program's own pixels, as
-// Windows scales a program that is not DPI aware; GTK's units are those
-// pixels. Each picture has the window's scale as its cairo device scale, so
-// whatever the program draws lands at the screen's resolution, and the shape
-// is built from the picture's device pixels, as X wants it.
+// Painting of the GTK windows (see gtk_window_painting.h).
 
-#include <X11/extensions/shape.h>
-#include <gdk/gdkx.h>
+#include "platform/linux/windows/gtk_window_painting.h"
 
-#include "platform/linux/windows/gtk_window_system.h"
-#include "platform/linux/windows/shape_rectangles.h"
+#include "platform/linux/windows/gtk_window_owners.h"
 #include "platform/linux/windows/straight_colour.h"
 
 namespace gtkplatform {
 
 namespace {
 
-// Below the roughly 32,000 rectangles at which the X server drops the
-// connection on a shape request.
-constexpr std::size_t kShapeRectangleLimit = 30000;
-
-bool IsLayered(std::uint32_t exStyle) {
-    return (exStyle & WS_EX_LAYERED) != 0;
+cairo_rectangle_int_t WholeOf(const GtkWindowRecord& record) {
+    return cairo_rectangle_int_t{0, 0, record.width, record.height};
 }
 
 }  // namespace
 
-int CGtkWindowSystem::ScaleFactor(NativeWindow& native) {
-    NativeWindow* top = TopLevelOf(&native);
+CGtkWindowPainting::CGtkWindowPainting(CGtkWindowTable& table,
+                                       std::function<void(GtkWindowRecord&)> pictureChanged)
+    : m_table(table), m_pictureChanged(std::move(pictureChanged)) {}
+
+CGtkWindowPainting::PaintState& CGtkWindowPainting::StateOf(const GtkWindowRecord& record) {
+    return m_states[CGtkWindowTable::HandleOf(&record)];
+}
+
+void CGtkWindowPainting::Add(const GtkWindowRecord& record) {
+    const cairo_rectangle_int_t whole = WholeOf(record);
+    StateOf(record).invalid.Reset(cairo_region_create_rectangle(&whole));
+}
+
+void CGtkWindowPainting::Forget(WindowHandle window) {
+    m_states.erase(window);
+}
+
+void CGtkWindowPainting::Connect(GtkWindowRecord& record) {
+    g_signal_connect(record.widget, "draw", G_CALLBACK(&CGtkWindowPainting::OnDraw), &record);
+    if (record.kind == WindowKind::TopLevel) {
+        g_signal_connect(record.widget, "notify::scale-factor",
+                         G_CALLBACK(&CGtkWindowPainting::OnScaleFactorChanged), &record);
+    }
+}
+
+int CGtkWindowPainting::ScaleFactor(GtkWindowRecord& record) {
+    GtkWindowRecord* top = m_table.TopLevelOf(&record);
     if (top == nullptr || top->widget == nullptr) {
         return 1;
     }
@@ -43,336 +49,239 @@ int CGtkWindowSystem::ScaleFactor(NativeWindow& native) {
     return scale > 0 ? scale : 1;
 }
 
-void CGtkWindowSystem::EnsurePicture(NativeWindow& native) {
-    const int width = native.width > 0 ? native.width : 1;
-    const int height = native.height > 0 ? native.height : 1;
-    const int scale = ScaleFactor(native);
-    if (native.picture && cairo_image_surface_get_width(native.picture.Get()) == width * scale &&
-        cairo_image_surface_get_height(native.picture.Get()) == height * scale) {
+void CGtkWindowPainting::EnsurePicture(GtkWindowRecord& record) {
+    const int width = record.width > 0 ? record.width : 1;
+    const int height = record.height > 0 ? record.height : 1;
+    const int scale = ScaleFactor(record);
+    CCairoSurface& current = StateOf(record).picture;
+    if (current && cairo_image_surface_get_width(current.Get()) == width * scale &&
+        cairo_image_surface_get_height(current.Get()) == height * scale) {
         return;
     }
     CCairoSurface picture(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
     cairo_surface_set_device_scale(picture.Get(), scale, scale);
-    if (native.picture) {
+    if (current) {
         CCairoContext cr(cairo_create(picture.Get()));
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr.Get(), native.picture.Get(), 0, 0);
+        cairo_set_source_surface(cr.Get(), current.Get(), 0, 0);
         // A picture kept across a change of scale stays sharp-edged.
         cairo_pattern_set_filter(cairo_get_source(cr.Get()), CAIRO_FILTER_NEAREST);
         cairo_paint(cr.Get());
     }
-    native.picture = std::move(picture);
+    current = std::move(picture);
 }
 
-void CGtkWindowSystem::PaintInvalid(NativeWindow& native) {
-    if (native.layeredPicture || cairo_region_is_empty(native.invalid.Get()) ||
-        native.paint != nullptr || native.kind == Kind::Registered) {
+cairo_surface_t* CGtkWindowPainting::Picture(GtkWindowRecord& record) {
+    EnsurePicture(record);
+    return StateOf(record).picture.Get();
+}
+
+cairo_t* CGtkWindowPainting::PaintContext(WindowHandle window) const {
+    const auto found = m_states.find(window);
+    return found == m_states.end() ? nullptr : found->second.paint;
+}
+
+void CGtkWindowPainting::Invalidate(const GtkWindowRecord& record,
+                                    const cairo_rectangle_int_t& area) {
+    cairo_region_union_rectangle(StateOf(record).invalid.Get(), &area);
+}
+
+void CGtkWindowPainting::PaintInvalid(GtkWindowRecord& record) {
+    PaintState& state = StateOf(record);
+    if (state.givenPicture || cairo_region_is_empty(state.invalid.Get()) ||
+        state.paint != nullptr || record.kind == WindowKind::Registered) {
         return;
     }
-    EnsurePicture(native);
+    EnsurePicture(record);
     // Paint requests made while painting gather for the next paint.
-    CCairoRegion area(native.invalid.Release());
-    native.invalid.Reset(cairo_region_create());
-    CCairoContext cr(cairo_create(native.picture.Get()));
+    CCairoRegion area(state.invalid.Release());
+    state.invalid.Reset(cairo_region_create());
+    CCairoContext cr(cairo_create(state.picture.Get()));
     gdk_cairo_region(cr.Get(), area.Get());
     cairo_clip(cr.Get());
-    native.paint = cr.Get();
-    const WindowHandle handle = HandleOf(&native);
-    native.procedure(handle, WM_PAINT, 0, 0);
-    if (Find(handle) == nullptr) {
+    state.paint = cr.Get();
+    const WindowHandle handle = CGtkWindowTable::HandleOf(&record);
+    record.procedure(handle, WM_PAINT, 0, 0);
+    if (m_table.Find(handle) == nullptr) {
         return;
     }
-    native.paint = nullptr;
-    if (native.kind == Kind::TopLevel && IsLayered(native.exStyle)) {
-        UpdateShape(native);
+    state.paint = nullptr;
+    if (IsLayeredTopLevel(record)) {
+        m_pictureChanged(record);
     }
 }
 
-void CGtkWindowSystem::UpdateShape(NativeWindow& native) {
-    if (native.kind != Kind::TopLevel || native.widget == nullptr || !IsLayered(native.exStyle) ||
-        !gtk_widget_get_realized(native.widget)) {
-        return;
-    }
-    EnsurePicture(native);
-    cairo_surface_t* picture = native.picture.Get();
-    cairo_surface_flush(picture);
-    const int width = cairo_image_surface_get_width(picture);
-    const int height = cairo_image_surface_get_height(picture);
-    const int stride = cairo_image_surface_get_stride(picture);
-    unsigned char* data = cairo_image_surface_get_data(picture);
-    // Without a compositor a half-transparent pixel shows as a dark one;
-    // keep only the mostly opaque ones then.
-    const unsigned threshold =
-        gdk_screen_is_composited(gtk_widget_get_screen(native.widget)) ? 1 : 128;
-    const std::uint32_t key = 0xFF000000u | ((native.key & 0xFFu) << 16) | (native.key & 0xFF00u) |
-                              ((native.key >> 16) & 0xFFu);
-    // The picture is in device pixels; the children's places are in the
-    // window's own.
-    const int scale = ScaleFactor(native);
-    ShapeMask mask;
-    mask.width = width, mask.height = height;
-    mask.inside.assign(static_cast<std::size_t>(width) * height, 0);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        std::uint8_t* inside = mask.inside.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            if (native.colorKeyed && row[x] == key) {
-                // The key colour is see-through, also where a compositor blends.
-                row[x] = 0;
-            }
-            inside[x] = (row[x] >> 24) >= threshold ? 1 : 0;
-        }
-    }
-    cairo_surface_mark_dirty(picture);
-    // Children (the browser) are part of the window wherever they are.
-    for (const auto& entry : m_windows) {
-        NativeWindow& child = *entry.second;
-        if (child.kind == Kind::TopLevel || TopLevelOf(&child) != &native ||
-            child.widget == nullptr || !gtk_widget_get_visible(child.widget)) {
-            continue;
-        }
-        int x = child.x, y = child.y, w = child.width, h = child.height;
-        if (child.kind == Kind::Registered) {
-            GtkWidget* fixed = gtk_widget_get_parent(child.widget);
-            if (fixed != nullptr && GTK_IS_FIXED(fixed)) {
-                gtk_container_child_get(GTK_CONTAINER(fixed), child.widget, "x", &x, "y", &y,
-                                        nullptr);
-            }
-            GtkAllocation allocation;
-            gtk_widget_get_allocation(child.widget, &allocation);
-            gtk_widget_get_size_request(child.widget, &w, &h);
-            w = allocation.width > 1 ? allocation.width : w;
-            h = allocation.height > 1 ? allocation.height : h;
-        }
-        x *= scale, y *= scale, w *= scale, h *= scale;
-        for (int row = y < 0 ? 0 : y; row < y + h && row < height; ++row) {
-            for (int column = x < 0 ? 0 : x; column < x + w && column < width; ++column) {
-                mask.inside[static_cast<std::size_t>(row) * width + column] = 1;
-            }
-        }
-    }
-    const std::vector<ShapeRect> rectangles =
-        BuildBoundedShapeRectangles(mask, kShapeRectangleLimit);
-    std::vector<XRectangle> xRectangles;
-    xRectangles.reserve(rectangles.size());
-    for (const ShapeRect& rect : rectangles) {
-        xRectangles.push_back(XRectangle{static_cast<short>(rect.x), static_cast<short>(rect.y),
-                                         static_cast<unsigned short>(rect.width),
-                                         static_cast<unsigned short>(rect.height)});
-    }
-    GdkWindow* window = gtk_widget_get_window(native.widget);
-    if (!GDK_IS_X11_WINDOW(window)) {
-        return;
-    }
-    Display* display = GDK_WINDOW_XDISPLAY(window);
-    XShapeCombineRectangles(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0,
-                            xRectangles.data(), static_cast<int>(xRectangles.size()), ShapeSet,
-                            YXBanded);
-}
-
-void CGtkWindowSystem::ShowPicture(NativeWindow& native, const cairo_rectangle_int_t* area) {
-    if (native.widget == nullptr || native.kind == Kind::Registered) {
-        return;
-    }
-    NativeWindow* top = TopLevelOf(&native);
-    if (top == nullptr || !top->mapped || !gtk_widget_get_mapped(native.widget)) {
-        return;
-    }
-    if (native.drawing || top->drawing) {
-        // GTK is drawing the window now; it takes the picture at the end.
-        gtk_widget_queue_draw(native.widget);
-        return;
-    }
-    GdkWindow* window = gtk_widget_get_window(native.widget);
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(native.widget, &allocation);
-    const int offsetX = native.kind == Kind::TopLevel ? 0 : allocation.x;
-    const int offsetY = native.kind == Kind::TopLevel ? 0 : allocation.y;
-    cairo_rectangle_int_t whole{0, 0, native.width, native.height};
+CCairoRegion CGtkWindowPainting::ShownRegion(GtkWindowRecord& record,
+                                             const cairo_rectangle_int_t* area, int offsetX,
+                                             int offsetY) {
+    const cairo_rectangle_int_t whole = WholeOf(record);
     CCairoRegion region(cairo_region_create_rectangle(area != nullptr ? area : &whole));
     cairo_region_intersect_rectangle(region.Get(), &whole);
     cairo_region_translate(region.Get(), offsetX, offsetY);
-    // Children draw themselves; the picture must not cover them.
-    if (native.kind == Kind::TopLevel) {
-        for (const auto& entry : m_windows) {
-            NativeWindow& child = *entry.second;
-            if (child.kind == Kind::TopLevel || child.parent != HandleOf(&native) ||
-                child.widget == nullptr || !gtk_widget_get_visible(child.widget)) {
-                continue;
-            }
-            GtkAllocation childArea;
-            gtk_widget_get_allocation(child.widget, &childArea);
-            cairo_rectangle_int_t rect{childArea.x, childArea.y, childArea.width, childArea.height};
-            cairo_region_subtract_rectangle(region.Get(), &rect);
-        }
+    if (record.kind != WindowKind::TopLevel) {
+        return region;
     }
+    // Children draw themselves; the picture must not cover them.
+    for (const auto& entry : m_table) {
+        const GtkWindowRecord& child = *entry.second;
+        if (child.kind == WindowKind::TopLevel ||
+            child.parent != CGtkWindowTable::HandleOf(&record) || child.widget == nullptr ||
+            !gtk_widget_get_visible(child.widget)) {
+            continue;
+        }
+        GtkAllocation childArea;
+        gtk_widget_get_allocation(child.widget, &childArea);
+        cairo_rectangle_int_t rect{childArea.x, childArea.y, childArea.width, childArea.height};
+        cairo_region_subtract_rectangle(region.Get(), &rect);
+    }
+    return region;
+}
+
+void CGtkWindowPainting::DrawPicture(GtkWindowRecord& record, cairo_t* cr,
+                                     const cairo_rectangle_int_t& shown, int offsetX, int offsetY) {
+    cairo_surface_t* picture = StateOf(record).picture.Get();
+    if (IsLayeredTopLevel(record)) {
+        PaintPicture(cr, picture, shown, offsetX, offsetY,
+                     ShowsStraightColour(gtk_widget_get_screen(record.widget)));
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, picture, offsetX, offsetY);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool CGtkWindowPainting::CanShowNow(GtkWindowRecord& record) {
+    if (record.widget == nullptr || record.kind == WindowKind::Registered) {
+        return false;
+    }
+    GtkWindowRecord* top = m_table.TopLevelOf(&record);
+    if (top == nullptr || !top->mapped || !gtk_widget_get_mapped(record.widget)) {
+        return false;
+    }
+    if (StateOf(record).drawing || StateOf(*top).drawing) {
+        // GTK is drawing the window now; it takes the picture at the end.
+        gtk_widget_queue_draw(record.widget);
+        return false;
+    }
+    return true;
+}
+
+void CGtkWindowPainting::ShowPicture(GtkWindowRecord& record, const cairo_rectangle_int_t* area) {
+    if (!CanShowNow(record)) {
+        return;
+    }
+    GdkWindow* window = gtk_widget_get_window(record.widget);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(record.widget, &allocation);
+    const bool topLevel = record.kind == WindowKind::TopLevel;
+    const int offsetX = topLevel ? 0 : allocation.x;
+    const int offsetY = topLevel ? 0 : allocation.y;
+    CCairoRegion region = ShownRegion(record, area, offsetX, offsetY);
     if (cairo_region_is_empty(region.Get())) {
         return;
     }
     // Drawn at once, outside the draw cycle, so the pixels are on the screen
     // when the redraw returns.
     GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region.Get());
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
-    EnsurePicture(native);
-    const bool transparent = native.kind == Kind::TopLevel && IsLayered(native.exStyle);
-    if (transparent) {
-        cairo_rectangle_int_t shown = area != nullptr ? *area : whole;
-        gdk_rectangle_intersect(&shown, &whole, &shown);
-        PaintPicture(cr, native.picture.Get(), shown, offsetX, offsetY,
-                     ShowsStraightColour(gtk_widget_get_screen(native.widget)));
-    } else {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr, native.picture.Get(), offsetX, offsetY);
-        cairo_paint(cr);
-    }
+    EnsurePicture(record);
+    const cairo_rectangle_int_t whole = WholeOf(record);
+    cairo_rectangle_int_t shown = area != nullptr ? *area : whole;
+    gdk_rectangle_intersect(&shown, &whole, &shown);
+    DrawPicture(record, gdk_drawing_context_get_cairo_context(context), shown, offsetX, offsetY);
     gdk_window_end_draw_frame(window, context);
     gdk_display_sync(gdk_window_get_display(window));
 }
 
-void CGtkWindowSystem::OnScaleFactorChanged(GObject*, GParamSpec*, gpointer data) {
-    auto* native = static_cast<NativeWindow*>(data);
-    CGtkWindowSystem* self = native->owner;
+void CGtkWindowPainting::ScaleChanged(GtkWindowRecord& top) {
     // The pictures are remade at the new scale: painted windows paint again,
     // a layered window's picture is stretched from the one it had.
-    for (const auto& entry : self->m_windows) {
-        NativeWindow& window = *entry.second;
-        if (window.kind == Kind::Registered || self->TopLevelOf(&window) != native) {
+    for (const auto& entry : m_table) {
+        GtkWindowRecord& window = *entry.second;
+        if (window.kind == WindowKind::Registered || m_table.TopLevelOf(&window) != &top) {
             continue;
         }
-        self->EnsurePicture(window);
-        if (!window.layeredPicture) {
-            cairo_rectangle_int_t whole{0, 0, window.width, window.height};
-            cairo_region_union_rectangle(window.invalid.Get(), &whole);
+        EnsurePicture(window);
+        if (!StateOf(window).givenPicture) {
+            Invalidate(window, WholeOf(window));
         }
     }
-    self->UpdateShape(*native);
-    gtk_widget_queue_draw(native->widget);
+    m_pictureChanged(top);
+    gtk_widget_queue_draw(top.widget);
 }
 
-gboolean CGtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-    auto* native = static_cast<NativeWindow*>(data);
-    CGtkWindowSystem* self = native->owner;
-    const WindowHandle handle = HandleOf(native);
-    native->drawing = true;
-    self->PaintInvalid(*native);
-    if (self->Find(handle) == nullptr) {
+void CGtkWindowPainting::OnScaleFactorChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* record = static_cast<GtkWindowRecord*>(data);
+    record->owners->painting.ScaleChanged(*record);
+}
+
+gboolean CGtkWindowPainting::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* record = static_cast<GtkWindowRecord*>(data);
+    CGtkWindowPainting& self = record->owners->painting;
+    const WindowHandle handle = CGtkWindowTable::HandleOf(record);
+    self.StateOf(*record).drawing = true;
+    self.PaintInvalid(*record);
+    if (self.m_table.Find(handle) == nullptr) {
         return TRUE;
     }
-    native->drawing = false;
-    self->EnsurePicture(*native);
-    const bool transparent = native->kind == Kind::TopLevel && IsLayered(native->exStyle);
-    if (transparent) {
-        cairo_rectangle_int_t whole{0, 0, native->width, native->height};
-        cairo_rectangle_int_t shown = whole;
-        if (gdk_cairo_get_clip_rectangle(cr, &shown)) {
-            gdk_rectangle_intersect(&shown, &whole, &shown);
-        }
-        PaintPicture(cr, native->picture.Get(), shown, 0, 0,
-                     ShowsStraightColour(gtk_widget_get_screen(native->widget)));
-    } else {
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr, native->picture.Get(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+    self.StateOf(*record).drawing = false;
+    self.EnsurePicture(*record);
+    const cairo_rectangle_int_t whole = WholeOf(*record);
+    cairo_rectangle_int_t shown = whole;
+    if (gdk_cairo_get_clip_rectangle(cr, &shown)) {
+        gdk_rectangle_intersect(&shown, &whole, &shown);
     }
+    self.DrawPicture(*record, cr, shown, 0, 0);
     // The children draw after this, over the picture.
     return FALSE;
 }
 
-bool CGtkWindowSystem::Update(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
-        return false;
+void CGtkWindowPainting::Update(GtkWindowRecord& record) {
+    if (record.widget == nullptr) {
+        return;
     }
-    if (native->widget != nullptr) {
-        CCairoRegion area(cairo_region_copy(native->invalid.Get()));
-        PaintInvalid(*native);
-        if (Find(window) != nullptr && !cairo_region_is_empty(area.Get())) {
-            cairo_rectangle_int_t extents;
-            cairo_region_get_extents(area.Get(), &extents);
-            ShowPicture(*native, &extents);
-        }
+    const WindowHandle handle = CGtkWindowTable::HandleOf(&record);
+    CCairoRegion area(cairo_region_copy(StateOf(record).invalid.Get()));
+    PaintInvalid(record);
+    if (m_table.Find(handle) != nullptr && !cairo_region_is_empty(area.Get())) {
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(area.Get(), &extents);
+        ShowPicture(record, &extents);
     }
-    return true;
 }
 
-bool CGtkWindowSystem::RedrawWindow(WindowHandle window, const WindowRect* area,
-                                    std::uint32_t flags) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr) {
-        return false;
-    }
-    cairo_rectangle_int_t rect{0, 0, native->width, native->height};
+void CGtkWindowPainting::Redraw(GtkWindowRecord& record, const WindowRect* area,
+                                std::uint32_t flags) {
+    cairo_rectangle_int_t rect = WholeOf(record);
     if (area != nullptr) {
         rect = cairo_rectangle_int_t{area->left, area->top, area->right - area->left,
                                      area->bottom - area->top};
     }
     if ((flags & RDW_INVALIDATE) != 0 && rect.width > 0 && rect.height > 0) {
-        cairo_region_union_rectangle(native->invalid.Get(), &rect);
+        Invalidate(record, rect);
     }
-    if ((flags & RDW_UPDATENOW) != 0 && native->widget != nullptr) {
-        PaintInvalid(*native);
-        if (Find(window) != nullptr) {
-            ShowPicture(*native, &rect);
+    if ((flags & RDW_UPDATENOW) != 0 && record.widget != nullptr) {
+        const WindowHandle handle = CGtkWindowTable::HandleOf(&record);
+        PaintInvalid(record);
+        if (m_table.Find(handle) != nullptr) {
+            ShowPicture(record, &rect);
         }
-    } else if (native->widget != nullptr && native->mapped && (flags & RDW_INVALIDATE) != 0) {
-        gtk_widget_queue_draw_area(native->widget, rect.x, rect.y, rect.width, rect.height);
+    } else if (record.widget != nullptr && record.mapped && (flags & RDW_INVALIDATE) != 0) {
+        gtk_widget_queue_draw_area(record.widget, rect.x, rect.y, rect.width, rect.height);
     }
-    return true;
 }
 
-cairo_t* CGtkWindowSystem::PaintContext(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    return native == nullptr ? nullptr : native->paint;
-}
-
-cairo_surface_t* CGtkWindowSystem::WindowSurface(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr || native->kind == Kind::Registered) {
-        return nullptr;
-    }
-    EnsurePicture(*native);
-    return native->picture.Get();
-}
-
-void CGtkWindowSystem::WindowSurfaceChanged(WindowHandle window) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr || native->kind == Kind::Registered) {
-        return;
-    }
-    if (native->kind == Kind::TopLevel && IsLayered(native->exStyle)) {
-        UpdateShape(*native);
-    }
-    ShowPicture(*native, nullptr);
-}
-
-bool CGtkWindowSystem::SetLayeredPicture(WindowHandle window, cairo_surface_t* source, int sourceX,
-                                         int sourceY, const WindowPoint* screenPosition,
-                                         const WindowSize& size) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr || native->kind != Kind::TopLevel || source == nullptr ||
-        !IsLayered(native->exStyle)) {
-        return false;
-    }
-    Resize(*native, size.width, size.height);
-    if (screenPosition != nullptr) {
-        MoveTo(*native, screenPosition->x, screenPosition->y, true);
-        native = Find(window);
-        if (native == nullptr) {
-            return true;
-        }
-    }
-    EnsurePicture(*native);
+void CGtkWindowPainting::TakePicture(GtkWindowRecord& record, cairo_surface_t* source, int sourceX,
+                                     int sourceY) {
+    EnsurePicture(record);
+    PaintState& state = StateOf(record);
     {
-        CCairoContext cr(cairo_create(native->picture.Get()));
+        CCairoContext cr(cairo_create(state.picture.Get()));
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr.Get(), source, -sourceX, -sourceY);
         // On a scaled screen the program's picture is stretched as one,
@@ -382,25 +291,12 @@ bool CGtkWindowSystem::SetLayeredPicture(WindowHandle window, cairo_surface_t* s
     }
     // The system draws such a window from its last picture; it gets no
     // WM_PAINT.
-    native->layeredPicture = true;
-    native->colorKeyed = false;
-    cairo_region_destroy(native->invalid.Release());
-    native->invalid.Reset(cairo_region_create());
-    UpdateShape(*native);
-    ShowPicture(*native, nullptr);
-    return true;
+    state.givenPicture = true;
+    state.invalid.Reset(cairo_region_create());
 }
 
-bool CGtkWindowSystem::SetColorKey(WindowHandle window, bool keyed, ColorRef key) {
-    NativeWindow* native = Find(window);
-    if (native == nullptr || native->kind != Kind::TopLevel || !IsLayered(native->exStyle)) {
-        return false;
-    }
-    native->colorKeyed = keyed;
-    native->key = key;
-    native->layeredPicture = false;
-    UpdateShape(*native);
-    return true;
+void CGtkWindowPainting::PaintItself(const GtkWindowRecord& record) {
+    StateOf(record).givenPicture = false;
 }
 
 }  // namespace gtkplatform

@@ -13,12 +13,15 @@
 // tracking, cursors, the pointer position, the move drag of SC_MOVE, message
 // boxes, popup menus, the work area, and the GTK child host for the browser's
 // widget.
+// The window system keeps the boundary's face and the windows' life; each
+// concern is an owner of its own (gtk_window_owners.h): the records,
+// painting, shapes, placement, the move drag, full screen, input, pointer
+// tracking and timers.
 // Cannot: real translucency without a compositor (soft edges of a layered
 // window are then cut at the shape), keyboard moves of SC_MOVE, WM_CHAR.
 
 #include <gtk/gtk.h>
 
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +30,8 @@
 #include "platform/linux/windows/gtk_child_host.h"
 #include "platform/linux/windows/gtk_message_queue.h"
 #include "platform/linux/windows/gtk_owners.h"
+#include "platform/linux/windows/gtk_window_dialogs.h"
+#include "platform/linux/windows/gtk_window_owners.h"
 #include "platform/linux/windows/window_surfaces.h"
 #include "platform/window_system.h"
 
@@ -34,7 +39,8 @@ namespace gtkplatform {
 
 class CGtkWindowSystem : public platform::IWindowSystem,
                          public IGtkChildHost,
-                         public IWindowSurfaces {
+                         public IWindowSurfaces,
+                         private IGtkWindowDelivery {
 public:
     CGtkWindowSystem();
     ~CGtkWindowSystem() override;
@@ -117,159 +123,74 @@ public:
     void EndWithoutDisplay() { m_endWithoutDisplay = true; }
 
 private:
-    enum class Kind { TopLevel, Child, Registered };
+    // IGtkWindowDelivery
+    LResult Deliver(const WindowMessage& message, bool filtered) override;
+    void ShowToFilter(const WindowMessage& message) override;
+    void PostMessage(const WindowMessage& message) override;
 
-    struct NativeWindow {
-        CGtkWindowSystem* owner = nullptr;
-        Kind kind = Kind::TopLevel;
-        WindowHandle parent = nullptr;
-        GtkWidget* widget =
-            nullptr;  // the GtkWindow, a child's drawing area or a registered widget
-        GtkWidget* container = nullptr;  // top-level windows: the GtkFixed of the client area
-        platform::WindowProcedure procedure = nullptr;
-        std::uint32_t classStyle = 0;
-        std::uint32_t style = 0;
-        std::uint32_t exStyle = 0;
-        int x = 0, y = 0, width = 0,
-            height = 0;              // client origin on screen (top-level) or in the parent
-        bool visible = false;        // what IsVisible reports
-        bool minimized = false;      // Windows' WS_MINIMIZE: kept while hidden
-        bool mapped = false;         // shown by GTK; false while parked off the screen
-        bool placed = false;         // moved or shown since its creation
-        bool activateOnMap = false;  // activated while parked: take the focus when it appears
-        bool destroying = false;
-        bool fullScreen = false;   // until the window manager has ended the state
-        gint64 moveRequested = 0;  // when the last move went to the window manager
-        std::wstring title;
-        // Painting.
-        CCairoSurface picture;
-        CCairoRegion invalid;         // area still to paint with WM_PAINT
-        cairo_t* paint = nullptr;     // during WM_PAINT
-        bool drawing = false;         // inside GTK's draw of the window
-        bool layeredPicture = false;  // UpdateLayeredWindow gave the picture; no WM_PAINT
-        bool colorKeyed = false;
-        ColorRef key = 0;
-        // Input.
-        bool trackHover = false;
-        bool trackLeave = false;
-        guint hoverTimer = 0;
-        int hoverTime = 400;
-        WindowPoint lastPoint;
-        guint lastState = 0;
-        guint32 lastPressTime = 0;
-        int lastPressButton = 0;
-        WindowPoint lastPressPoint;
-    };
+    GtkWindowRecord* Find(WindowHandle window) const { return m_owners.table.Find(window); }
+    GtkWindowRecord* TopLevelOf(GtkWindowRecord* record) const {
+        return m_owners.table.TopLevelOf(record);
+    }
+    static WindowHandle HandleOf(const GtkWindowRecord* record) {
+        return CGtkWindowTable::HandleOf(record);
+    }
+    // The record of a new window, in the table, its owners told.
+    GtkWindowRecord& AddRecord(std::unique_ptr<GtkWindowRecord> record);
+    // Takes the window out of the table and every owner.
+    void RemoveRecord(WindowHandle window);
 
-    struct MoveDrag {
-        WindowHandle window = nullptr;
-        int startPointerX = 0, startPointerY = 0;
-        int startWindowX = 0, startWindowY = 0;
-        GdkSeat* seat = nullptr;
-    };
+    // gtk_window_system.cpp
+    bool CanParent(WindowHandle parent, std::uint32_t style);
+    // WM_NCCREATE and WM_CREATE; false when the window did not survive them.
+    bool RunCreation(GtkWindowRecord& record, void* creationParameter);
+    void CreateWidgets(GtkWindowRecord& record);
+    void CreateChildWidget(GtkWindowRecord& record);
+    // The class icon on the window; on every window by default for null.
+    void SetWindowIcons(GtkWindow* window);
+    void ConnectTopLevel(GtkWindowRecord& record);
+    void SetVisible(GtkWindowRecord& record, bool visible, bool activate);
+    void LetGoOfChildren(GtkWindowRecord& record);
 
+    // gtk_window_styles.cpp
+    void ApplyExStyle(const GtkWindowRecord& record);
+    void ApplyTopmost(GtkWindowRecord& record, WindowHandle insertAfter);
+
+    // gtk_window_loop.cpp
+    // WM_SYSCOMMAND: SC_MOVE, SC_MINIMIZE and SC_CLOSE of the top-level window.
+    void SystemCommand(WindowHandle window, WParam command);
+    void HandleQueued(const WindowMessage& message);
+
+    // gtk_window_children.cpp
     // Forgets a registered child (its widget destroyed, its parent gone, the
     // toolkit's end).
     void UnregisterChild(WindowHandle child);
-    NativeWindow* Find(WindowHandle window);
-    NativeWindow* FindByWidget(GtkWidget* widget);
-    NativeWindow* TopLevelOf(NativeWindow* native);
-    static WindowHandle HandleOf(NativeWindow* native);
+    static void OnRegisteredDestroyed(GtkWidget* widget, gpointer data);
 
-    // gtk_window_system.cpp
-    void CreateWidgets(NativeWindow& native);
-    void ApplyExStyle(NativeWindow& native);
-    void SetVisible(NativeWindow& native, bool visible, bool activate);
-    void UpdateMapping(NativeWindow& native, bool activate);
-    bool IsOffScreen(const NativeWindow& native) const;
-    void MoveTo(NativeWindow& native, int x, int y, bool notify);
-    void Resize(NativeWindow& native, int width, int height);
-    void Raise(NativeWindow& native, bool activate);
-    void HandleQueued(const WindowMessage& message);
-    LResult Deliver(const WindowMessage& message, bool filtered);
-
-    // gtk_window_input.cpp
-    void ConnectInput(NativeWindow& native);
+    // gtk_window_pointer.cpp
     static void OnGdkEvent(GdkEvent* event, gpointer data);
-    bool TranslateInput(GdkEvent* event);
-    static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer data);
-    static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer data);
-    static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
-    static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer data);
-    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data);
-    static gboolean OnHoverTimer(gpointer data);
-    bool HandleButton(NativeWindow& native, GdkEventButton* event, WindowHandle target, int x,
-                      int y);
-    void HandleMotion(NativeWindow& native, GdkEventMotion* event, WindowHandle target, int x,
-                      int y);
-    bool HandleKey(NativeWindow& native, GdkEventKey* event);
-    void SendLeave(NativeWindow& native);
-    void RestartHoverTimer(NativeWindow& native);
-    WindowHandle FocusedChild(NativeWindow& native);
-
-    // gtk_window_painting.cpp
-    int ScaleFactor(NativeWindow& native);  // device pixels per window pixel
-    static void OnScaleFactorChanged(GObject* widget, GParamSpec* property, gpointer data);
-    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
-    void EnsurePicture(NativeWindow& native);
-    void PaintInvalid(NativeWindow& native);
-    void ShowPicture(NativeWindow& native, const cairo_rectangle_int_t* area);
-    void UpdateShape(NativeWindow& native);
-
-    // gtk_move_drag.cpp
-    bool StartMoveDrag(NativeWindow& native);
-    bool ContinueMoveDrag(GdkEvent* event);
-    void EndMoveDrag();
 
     // gtk_toolkit_start.cpp
     void CreateLateWidgets();
-
-    // gtk_window_timers.cpp
-    struct Timer;
-    static gboolean OnTimer(gpointer data);
-    void KillTimersOf(WindowHandle window);
-
-    // gtk_manager_sizing.cpp
-    void LeaveManagerSizing(NativeWindow& native);
-
-    // gtk_compositing_change.cpp
-    void WatchCompositing();
-    void OnCompositingChanged();
+    void CreateLateTopLevels();
+    bool WaitsForItsOwner(GtkWindowRecord& record, const std::vector<GtkWindowRecord*>& pending);
 
     bool m_toolkitReady = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
     bool m_toolkitTried = false;
     bool m_endWithoutDisplay = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
-    std::map<WindowHandle, std::unique_ptr<NativeWindow>> m_windows;
     // The images of the class icon, every size, for the window manager to pick.
     std::vector<CObjectRef<GdkPixbuf>> m_classIcons;
     CGtkMessageQueue m_queue;
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
-    // The message boxes open now, innermost last.
-    std::list<GtkWidget*> m_messageBoxes;
-    // The popup menus open now with their owners, innermost last.
-    struct OpenMenu {
-        GtkWidget* menu = nullptr;
-        WindowHandle owner = nullptr;
-    };
-    std::list<OpenMenu> m_menus;
+    // The message boxes and popup menus open now (gtk_window_dialogs.cpp).
+    CGtkOpenDialogs m_dialogs;
     std::map<int, CObjectRef<GdkCursor>> m_cursors;
-    GdkCursor* m_cursor = nullptr;
-    // The work area from before a window went full screen: GDK reports the
-    // whole monitor while one of ours is full screen.
-    WindowRect m_workAreaOutsideFullScreen{};
-    // The monitor a full-screen window covers, with its work area from
-    // before: GDK reports the whole monitor as its work area meanwhile.
-    MonitorArea m_monitorOutsideFullScreen{};
-    WindowHandle m_pointerWindow = nullptr;
-    WindowHandle m_activating = nullptr;  // during the dispatch of WM_ACTIVATE with 1
-    MoveDrag m_drag;
-    guint m_eventState = 0;
-    // The GLib sources of SetTimer by window and id.
-    std::map<std::pair<WindowHandle, std::uintptr_t>, guint> m_timers;
+    // The windows and what each concern keeps of them.
+    GtkWindowOwners m_owners;
 };
 
 }  // namespace gtkplatform

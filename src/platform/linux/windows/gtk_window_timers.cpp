@@ -1,36 +1,34 @@
-// SetTimer and KillTimer on GLib timeout sources: each elapse posts WM_TIMER
-// to the window, so the timer's message goes through the queue and the
-// message filter as on Windows.
+// The timers of the GTK window system (see gtk_window_timers.h), and its
+// SetTimer and KillTimer on them.
+
+#include "platform/linux/windows/gtk_window_timers.h"
 
 #include "platform/linux/windows/gtk_window_system.h"
 
 namespace gtkplatform {
 
-struct CGtkWindowSystem::Timer {
-    CGtkWindowSystem* owner = nullptr;
+struct CGtkWindowTimers::Timer {
+    IGtkWindowDelivery* delivery = nullptr;
     WindowHandle window = nullptr;
     std::uintptr_t id = 0;
 };
 
-gboolean CGtkWindowSystem::OnTimer(gpointer data) {
+gboolean CGtkWindowTimers::OnTimer(gpointer data) {
     const Timer* timer = static_cast<const Timer*>(data);
-    timer->owner->Post(timer->window, WM_TIMER, static_cast<WParam>(timer->id), 0);
+    timer->delivery->PostMessage(
+        WindowMessage{timer->window, WM_TIMER, static_cast<WParam>(timer->id), 0});
     return G_SOURCE_CONTINUE;
 }
 
-bool CGtkWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
-    if (Find(window) == nullptr) {
-        return false;
-    }
-    KillTimer(window, id);
-    auto* timer = new Timer{this, window, id};
+void CGtkWindowTimers::Set(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    Kill(window, id);
+    auto* timer = new Timer{&m_delivery, window, id};
     m_timers[{window, id}] = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, elapse, &CGtkWindowSystem::OnTimer, timer,
+        G_PRIORITY_DEFAULT, elapse, &CGtkWindowTimers::OnTimer, timer,
         +[](gpointer data) { delete static_cast<Timer*>(data); });
-    return true;
 }
 
-bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+bool CGtkWindowTimers::Kill(WindowHandle window, std::uintptr_t id) {
     const auto found = m_timers.find({window, id});
     if (found == m_timers.end()) {
         return false;
@@ -40,7 +38,7 @@ bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
     return true;
 }
 
-void CGtkWindowSystem::KillTimersOf(WindowHandle window) {
+void CGtkWindowTimers::KillAllOf(WindowHandle window) {
     for (auto entry = m_timers.begin(); entry != m_timers.end();) {
         if (window == nullptr || entry->first.first == window) {
             g_source_remove(entry->second);
@@ -49,6 +47,18 @@ void CGtkWindowSystem::KillTimersOf(WindowHandle window) {
             ++entry;
         }
     }
+}
+
+bool CGtkWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    m_owners.timers.Set(window, id, elapse);
+    return true;
+}
+
+bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+    return m_owners.timers.Kill(window, id);
 }
 
 }  // namespace gtkplatform
