@@ -1,0 +1,103 @@
+// The Linux backend's files, settings and logon start run through the
+// boundaries' contract suites, on real files in scratch folders.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract/file_system_contract.h"
+#include "contract/logon_start_contract.h"
+#include "contract/profile_store_contract.h"
+#include "integration/desktop_entry.h"
+#include "integration/temp_folder.h"
+#include "platform/gtk/ini_profile_store.h"
+#include "platform/gtk/posix_file_system.h"
+#include "platform/gtk/utf8.h"
+#include "platform/gtk/xdg_logon_start.h"
+
+namespace {
+
+using gtkplatform::DecodeUtf8Lenient;
+using gtkplatform::EncodeUtf8;
+
+class PosixFiles : public FileSystemSubject {
+public:
+    platform::IFileSystem& Files() override { return m_files; }
+    std::wstring Path(const std::wstring& name) override {
+        return DecodeUtf8Lenient(m_folder.File(EncodeUtf8(name)));
+    }
+    void PlantFile(const std::wstring& path, const std::string& bytes) override {
+        WriteBytes(EncodeUtf8(path), bytes);
+    }
+    void PlantFolder(const std::wstring& path) override {
+        std::filesystem::create_directory(EncodeUtf8(path));
+    }
+    std::optional<std::string> Contents(const std::wstring& path) override {
+        if (!std::filesystem::is_regular_file(EncodeUtf8(path))) {
+            return std::nullopt;
+        }
+        return ReadBytes(EncodeUtf8(path));
+    }
+    bool IsFolder(const std::wstring& path) override {
+        return std::filesystem::is_directory(EncodeUtf8(path));
+    }
+
+private:
+    TempFolder m_folder;
+    gtkplatform::CPosixFileSystem m_files;
+};
+
+class IniProfiles : public ProfileStoreSubject {
+public:
+    platform::IProfileStore& Store() override { return m_store; }
+    std::wstring File(const std::wstring& name) override {
+        return DecodeUtf8Lenient(m_folder.File(EncodeUtf8(name)));
+    }
+
+private:
+    TempFolder m_folder;
+    gtkplatform::CIniProfileStore m_store{936};
+};
+
+// The configuration folder of the logon start is a scratch folder.
+class ScratchConfiguration : public platform::ISystemInfo {
+public:
+    explicit ScratchConfiguration(std::wstring folder) : m_folder(std::move(folder)) {}
+    std::wstring CommandLine() override { return std::wstring(); }
+    std::wstring ModuleFileName() override { return std::wstring(); }
+    std::wstring ApplicationDataFolder() override { return std::wstring(); }
+    std::wstring TemporaryFolder() override { return std::wstring(); }
+    std::wstring ConfigurationFolder() override { return m_folder; }
+
+private:
+    std::wstring m_folder;
+};
+
+class XdgLogonEntries : public LogonStartSubject {
+public:
+    platform::ILogonStart& LogonStart() override { return m_logonStart; }
+    void PlantForeignEntry(const std::wstring& name) override {
+        std::filesystem::create_directories(m_folder.Path() / "autostart");
+        WriteBytes(m_logonStart.EntryPath(name), "written by hand, no desktop entry at all");
+    }
+    std::vector<std::wstring> StartCommand(const std::wstring& name) override {
+        const ParsedEntry entry = ParseDesktopEntry(m_logonStart.EntryPath(name));
+        std::vector<std::wstring> command;
+        for (const std::string& argument : entry.command) {
+            command.push_back(DecodeUtf8Lenient(argument));
+        }
+        return command;
+    }
+
+private:
+    TempFolder m_folder;
+    ScratchConfiguration m_system{DecodeUtf8Lenient(m_folder.Path().string())};
+    gtkplatform::CXdgLogonStart m_logonStart{m_system};
+};
+
+}  // namespace
+
+TARVOLEN_CONTRACT(FileSystemContract, Posix, [] { return std::make_unique<PosixFiles>(); });
+TARVOLEN_CONTRACT(ProfileStoreContract, Ini, [] { return std::make_unique<IniProfiles>(); });
+TARVOLEN_CONTRACT(LogonStartContract, Xdg, [] { return std::make_unique<XdgLogonEntries>(); });

@@ -1,0 +1,119 @@
+// The Windows backend's files, settings and logon start run through the
+// boundaries' contract suites: real files in scratch folders, the profile
+// functions and the per-user Run key (of the Wine prefix under Wine).
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract/file_system_contract.h"
+#include "contract/logon_start_contract.h"
+#include "contract/profile_store_contract.h"
+#include "platform/win32/win32_logon_start.h"
+#include "platform/win32/win32_profile_store.h"
+#include "platform/win32/win32_services.h"
+#include "win32_temp_folder.h"
+
+namespace {
+
+std::wstring Native(const std::wstring& slashed) {
+    std::wstring path = slashed;
+    for (wchar_t& ch : path) {
+        if (ch == L'/') {
+            ch = L'\\';
+        }
+    }
+    return path;
+}
+
+class Win32Files : public FileSystemSubject {
+public:
+    platform::IFileSystem& Files() override { return m_files; }
+    std::wstring Path(const std::wstring& name) override { return m_folder.File(Native(name)); }
+    void PlantFile(const std::wstring& path, const std::string& bytes) override {
+        const HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    void PlantFolder(const std::wstring& path) override {
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    }
+    std::optional<std::string> Contents(const std::wstring& path) override {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return std::nullopt;
+        }
+        return ReadBytes(path);
+    }
+    bool IsFolder(const std::wstring& path) override {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+private:
+    TempFolder m_folder;
+    win32platform::CWin32FileSystem m_files;
+};
+
+class Win32Profiles : public ProfileStoreSubject {
+public:
+    platform::IProfileStore& Store() override { return m_store; }
+    std::wstring File(const std::wstring& name) override { return m_folder.File(name); }
+
+private:
+    TempFolder m_folder;
+    win32platform::CWin32ProfileStore m_store;
+};
+
+// The entries of the cases' names in the real Run key, removed before and
+// after, so a run on a real machine leaves the launcher's own entry alone.
+class Win32LogonEntries : public LogonStartSubject {
+public:
+    Win32LogonEntries() { RemoveEntries(); }
+    ~Win32LogonEntries() override { RemoveEntries(); }
+    platform::ILogonStart& LogonStart() override { return m_logonStart; }
+    void PlantForeignEntry(const std::wstring& name) override {
+        const DWORD number = 7;
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, win32platform::kRunKeyPath, name.c_str(),
+                                  REG_DWORD, &number, sizeof number),
+                  ERROR_SUCCESS);
+    }
+    // Logging on runs the value as a command line.
+    std::vector<std::wstring> StartCommand(const std::wstring& name) override {
+        wchar_t text[1024] = {};
+        DWORD size = sizeof text - sizeof(wchar_t);
+        if (RegGetValueW(HKEY_CURRENT_USER, win32platform::kRunKeyPath, name.c_str(), RRF_RT_REG_SZ,
+                         nullptr, text, &size) != ERROR_SUCCESS) {
+            return {};
+        }
+        int count = 0;
+        LPWSTR* arguments = CommandLineToArgvW(text, &count);
+        std::vector<std::wstring> command;
+        for (int i = 0; arguments != nullptr && i < count; ++i) {
+            command.emplace_back(arguments[i]);
+        }
+        LocalFree(arguments);
+        return command;
+    }
+
+private:
+    static void RemoveEntries() {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, win32platform::kRunKeyPath, kContractEntryName);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, win32platform::kRunKeyPath, kContractOtherEntryName);
+    }
+
+    win32platform::CWin32LogonStart m_logonStart;
+};
+
+}  // namespace
+
+TARVOLEN_CONTRACT(FileSystemContract, Win32, [] { return std::make_unique<Win32Files>(); });
+TARVOLEN_CONTRACT(ProfileStoreContract, Win32, [] { return std::make_unique<Win32Profiles>(); });
+TARVOLEN_CONTRACT(LogonStartContract, Win32, [] { return std::make_unique<Win32LogonEntries>(); });

@@ -1,0 +1,77 @@
+// The unit tests' fakes run through the boundaries' contract suites, so a
+// fake cannot promise the core what no real backend does.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contract/file_system_contract.h"
+#include "contract/logon_start_contract.h"
+#include "contract/profile_store_contract.h"
+#include "fakes/fake_platform.h"
+
+namespace {
+
+const std::wstring kScratch = NativePath(L"/scratch");
+
+class FakeFiles : public FileSystemSubject {
+public:
+    FakeFiles() { m_files.folders = {NativePath(L"/"), kScratch}; }
+    platform::IFileSystem& Files() override { return m_files; }
+    std::wstring Path(const std::wstring& name) override {
+        return kScratch + platform::kPathSeparator + NativePath(name);
+    }
+    void PlantFile(const std::wstring& path, const std::string& bytes) override {
+        m_files.files[path] = bytes;
+    }
+    void PlantFolder(const std::wstring& path) override { m_files.folders.insert(path); }
+    std::optional<std::string> Contents(const std::wstring& path) override {
+        const auto found = m_files.files.find(path);
+        return found != m_files.files.end() ? std::optional<std::string>(found->second)
+                                            : std::nullopt;
+    }
+    bool IsFolder(const std::wstring& path) override { return m_files.folders.count(path) != 0; }
+
+private:
+    FakeFileSystem m_files;
+};
+
+class FakeProfiles : public ProfileStoreSubject {
+public:
+    platform::IProfileStore& Store() override { return m_store; }
+    std::wstring File(const std::wstring& name) override {
+        return kScratch + platform::kPathSeparator + name;
+    }
+
+private:
+    FakeProfileStore m_store;
+};
+
+class FakeLogonEntries : public LogonStartSubject {
+public:
+    platform::ILogonStart& LogonStart() override { return m_logonStart; }
+    void PlantForeignEntry(const std::wstring& name) override {
+        m_logonStart.entries[name] = L"written by hand";
+    }
+    // The fake's entries read "program path|argument".
+    std::vector<std::wstring> StartCommand(const std::wstring& name) override {
+        const auto found = m_logonStart.entries.find(name);
+        if (found == m_logonStart.entries.end()) {
+            return {};
+        }
+        const std::size_t bar = found->second.find(L'|');
+        if (bar == std::wstring::npos) {
+            return {found->second};
+        }
+        return {found->second.substr(0, bar), found->second.substr(bar + 1)};
+    }
+
+private:
+    FakeLogonStart m_logonStart;
+};
+
+}  // namespace
+
+TARVOLEN_CONTRACT(FileSystemContract, Fake, [] { return std::make_unique<FakeFiles>(); });
+TARVOLEN_CONTRACT(ProfileStoreContract, Fake, [] { return std::make_unique<FakeProfiles>(); });
+TARVOLEN_CONTRACT(LogonStartContract, Fake, [] { return std::make_unique<FakeLogonEntries>(); });
