@@ -1,5 +1,6 @@
-// The Linux backend's files, settings and logon start run through the
-// boundaries' contract suites, on real files in scratch folders.
+// The Linux backend's files, settings, logon start and libcurl client run
+// through the boundaries' contract suites, on real files in scratch folders
+// and against a local server.
 
 #include <filesystem>
 #include <memory>
@@ -7,10 +8,12 @@
 #include <vector>
 
 #include "contract/file_system_contract.h"
+#include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
 #include "integration/desktop_entry.h"
 #include "integration/temp_folder.h"
+#include "platform/gtk/curl_http_client.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"
@@ -96,8 +99,28 @@ private:
     gtkplatform::CXdgLogonStart m_logonStart{m_system};
 };
 
+class CurlHttp : public HttpClientSubject {
+public:
+    platform::IHttpClient& Client() override { return m_client; }
+    void Serve(const HttpAnswer& answer) override { m_server.Serve(answer); }
+    std::wstring Host() override { return L"127.0.0.1"; }
+    std::uint16_t Port() override { return m_server.Port(); }
+    ReceivedRequest LastRequest() override { return m_server.LastRequest(); }
+    std::uint16_t RefusedPort() override { return UnusedLocalPort(); }
+    void ExpectRefusalReason(const std::string& log, std::uint16_t port) override {
+        EXPECT_NE(log.find("Couldn't connect to server"), std::string::npos) << log;
+        EXPECT_NE(log.find("port " + std::to_string(port)), std::string::npos) << log;
+    }
+
+private:
+    LocalHttpServer m_server;
+    gtkplatform::CCurlHttpClient m_client{5};
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Posix, [] { return std::make_unique<PosixFiles>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Ini, [] { return std::make_unique<IniProfiles>(); });
+TARVOLEN_CONTRACT(HttpClientContract, Curl, [] { return std::make_unique<CurlHttp>(); });
+TARVOLEN_CONTRACT(HttpClientDiagnosticsContract, Curl, [] { return std::make_unique<CurlHttp>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Xdg, [] { return std::make_unique<XdgLogonEntries>(); });

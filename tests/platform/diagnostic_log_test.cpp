@@ -2,8 +2,6 @@
 // backend leave their reason, in the system's own words, in the data
 // folder's log, and the log stays within its limit.
 
-#include <winsock2.h>
-
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,7 +16,6 @@
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_program_launcher.h"
 #include "platform/win32/win32_services.h"
-#include "platform/win32/wininet_http_client.h"
 #include "win32_temp_folder.h"
 
 namespace {
@@ -46,56 +43,8 @@ protected:
     win32platform::CDiagnosticLog m_log{[this] { return m_folder.Path(); }, true};
 };
 
-// A local port that nothing listens on.
-std::uint16_t RefusedPort() {
-    WSADATA data{};
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-        return 0;
-    }
-    std::uint16_t port = 0;
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    if (listener != INVALID_SOCKET &&
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (listener != INVALID_SOCKET) {
-        closesocket(listener);
-    }
-    WSACleanup();
-    return port;
-}
-
-TEST_F(LogFixture, RefusedDownloadLeavesWinInetReasonAndAddress) {
-    const std::uint16_t port = RefusedPort();
-    ASSERT_NE(port, 0);
-    win32platform::CWinInetHttpClient client(5000);
-    auto session = client.OpenSession(L"agent");
-    ASSERT_NE(session, nullptr);
-    auto connection = session->Connect(L"127.0.0.1", port, L"user", L"secret-word");
-    ASSERT_NE(connection, nullptr);
-    auto request = connection->OpenRequest(L"GET", L"/dir/file.ini?x=1");
-    ASSERT_NE(request, nullptr);
-    EXPECT_FALSE(request->Send(nullptr, 0));
-
-    const std::string log = LogText();
-    EXPECT_NE(log.find("HTTP GET http://127.0.0.1:" + std::to_string(port) +
-                       "/dir/file.ini?x=1: HttpSendRequestW: "),
-              std::string::npos)
-        << log;
-    // ERROR_INTERNET_CANNOT_CONNECT in the words of WinINet's own message
-    // table (Wine's, or Windows'), not a bare number.
-    const bool worded =
-        log.find("The attempt to connect to the server failed. (error 12029)") !=
-            std::string::npos ||
-        log.find("A connection with the server could not be established") != std::string::npos;
-    EXPECT_TRUE(worded) << log;
-    EXPECT_EQ(log.find("secret-word"), std::string::npos) << log;
-}
+// A refused download's reason is in the HTTP client's contract suite
+// (contract/http_client_diagnostics_contract.cpp).
 
 // Each failing call of the files, the settings and the program starts names
 // itself, its target and the system's reason with the code.

@@ -1,6 +1,7 @@
-// The Windows backend's files, settings and logon start run through the
-// boundaries' contract suites: real files in scratch folders, the profile
-// functions and the per-user Run key (of the Wine prefix under Wine).
+// The Windows backend's files, settings, logon start and WinINet client run
+// through the boundaries' contract suites: real files in scratch folders,
+// the profile functions, the per-user Run key (of the Wine prefix under
+// Wine) and a local server.
 
 #include <windows.h>
 
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "contract/file_system_contract.h"
+#include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
 #include "platform/win32/win32_logon_start.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_services.h"
+#include "platform/win32/wininet_http_client.h"
 #include "win32_temp_folder.h"
 
 namespace {
@@ -112,8 +115,38 @@ private:
     win32platform::CWin32LogonStart m_logonStart;
 };
 
+class WinInetHttp : public HttpClientSubject {
+public:
+    platform::IHttpClient& Client() override { return m_client; }
+    void Serve(const HttpAnswer& answer) override { m_server.Serve(answer); }
+    std::wstring Host() override { return L"127.0.0.1"; }
+    std::uint16_t Port() override { return m_server.Port(); }
+    ReceivedRequest LastRequest() override { return m_server.LastRequest(); }
+    std::uint16_t RefusedPort() override { return UnusedLocalPort(); }
+    void ExpectRefusalReason(const std::string& log, std::uint16_t port) override {
+        EXPECT_NE(log.find("HTTP GET http://127.0.0.1:" + std::to_string(port) +
+                           "/dir/file.ini?x=1: HttpSendRequestW: "),
+                  std::string::npos)
+            << log;
+        // ERROR_INTERNET_CANNOT_CONNECT in the words of WinINet's own message
+        // table (Wine's, or Windows'), not a bare number.
+        const bool worded =
+            log.find("The attempt to connect to the server failed. (error 12029)") !=
+                std::string::npos ||
+            log.find("A connection with the server could not be established") != std::string::npos;
+        EXPECT_TRUE(worded) << log;
+    }
+
+private:
+    LocalHttpServer m_server;
+    win32platform::CWinInetHttpClient m_client{5000};
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Win32, [] { return std::make_unique<Win32Files>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Win32, [] { return std::make_unique<Win32Profiles>(); });
+TARVOLEN_CONTRACT(HttpClientContract, WinInet, [] { return std::make_unique<WinInetHttp>(); });
+TARVOLEN_CONTRACT(HttpClientDiagnosticsContract, WinInet,
+                  [] { return std::make_unique<WinInetHttp>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Win32, [] { return std::make_unique<Win32LogonEntries>(); });

@@ -33,8 +33,8 @@ TEST(PlatformWindowSystem, PostsAndWorkFromAnotherThreadReachTheLoop) {
     info.procedure = &RecordingProcedure;
     info.className = L"TarvolenWindowSystemTest";
     ASSERT_TRUE(windows.RegisterSharedClass(info));
-    WindowHandle window =
-        windows.CreateNativeWindow(0, info.className, L"test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
+    WindowHandle window = windows.CreateNativeWindow(0, info.className, L"test", WS_POPUP, 0, 0, 10,
+                                                     10, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
 
     std::atomic<int> workRuns{0};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contract/file_system_contract.h"
+#include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
 #include "fakes/fake_platform.h"
@@ -70,8 +71,52 @@ private:
     FakeLogonStart m_logonStart;
 };
 
+// The fake scripted with the answer a server would give; what it recorded
+// stands for what the server got.
+class ScriptedHttp : public HttpClientSubject {
+public:
+    platform::IHttpClient& Client() override { return m_client; }
+    void Serve(const HttpAnswer& answer) override {
+        m_client.status = answer.status;
+        m_client.body = answer.body;
+        m_client.contentLength =
+            answer.withLength
+                ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(answer.body.size()))
+                : std::nullopt;
+    }
+    std::wstring Host() override { return L"127.0.0.1"; }
+    std::uint16_t Port() override { return 8080; }
+    ReceivedRequest LastRequest() override {
+        ReceivedRequest request;
+        for (const std::string& call : m_client.Calls()) {
+            if (call.rfind("open ", 0) == 0) {
+                request = ReceivedRequest();
+                request.requestLine = call.substr(5) + " HTTP/1.1";
+            } else if (call.rfind("header ", 0) == 0) {
+                std::string line = call.substr(7);
+                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+                    line.pop_back();
+                }
+                request.headers.push_back(line);
+            }
+        }
+        request.body = m_client.sentBody;
+        return request;
+    }
+    // The fake reports nothing to the diagnostic channel, so it runs no
+    // case of the refusal.
+    std::uint16_t RefusedPort() override { return 0; }
+    void ExpectRefusalReason(const std::string&, std::uint16_t) override {
+        ADD_FAILURE() << "the fake reports no reasons";
+    }
+
+private:
+    FakeHttpClient m_client;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Fake, [] { return std::make_unique<FakeFiles>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Fake, [] { return std::make_unique<FakeProfiles>(); });
+TARVOLEN_CONTRACT(HttpClientContract, Fake, [] { return std::make_unique<ScriptedHttp>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Fake, [] { return std::make_unique<FakeLogonEntries>(); });
