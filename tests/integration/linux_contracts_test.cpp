@@ -1,6 +1,7 @@
-// The Linux backend's files, settings, logon start and libcurl client run
-// through the boundaries' contract suites, on real files in scratch folders
-// and against a local server.
+// The Linux backend's files, settings, logon start, libcurl client and
+// window system (without a display: windows as message targets) run through
+// the boundaries' contract suites, on real files in scratch folders and
+// against a local server.
 
 #include <filesystem>
 #include <memory>
@@ -11,9 +12,11 @@
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
+#include "contract/window_system_contract.h"
 #include "integration/desktop_entry.h"
 #include "integration/temp_folder.h"
 #include "platform/gtk/curl_http_client.h"
+#include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/ini_profile_store.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/utf8.h"
@@ -117,10 +120,25 @@ private:
     gtkplatform::CCurlHttpClient m_client{5};
 };
 
+class GtkWindows : public WindowSystemSubject {
+public:
+    platform::IWindowSystem& Windows() override { return m_windows; }
+    // Without a display the GTK windows get the messages of the contract
+    // and nothing else.
+    void ExpectNoOtherMessages(const std::vector<MessageId>& all,
+                               const std::vector<MessageId>& contractual) override {
+        EXPECT_EQ(all, contractual);
+    }
+
+private:
+    gtkplatform::CGtkWindowSystem m_windows;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Posix, [] { return std::make_unique<PosixFiles>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Ini, [] { return std::make_unique<IniProfiles>(); });
 TARVOLEN_CONTRACT(HttpClientContract, Curl, [] { return std::make_unique<CurlHttp>(); });
 TARVOLEN_CONTRACT(HttpClientDiagnosticsContract, Curl, [] { return std::make_unique<CurlHttp>(); });
+TARVOLEN_CONTRACT(WindowSystemContract, Gtk, [] { return std::make_unique<GtkWindows>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Xdg, [] { return std::make_unique<XdgLogonEntries>(); });

@@ -1,7 +1,7 @@
-// The Windows backend's files, settings, logon start and WinINet client run
-// through the boundaries' contract suites: real files in scratch folders,
-// the profile functions, the per-user Run key (of the Wine prefix under
-// Wine) and a local server.
+// The Windows backend's files, settings, logon start, WinINet client and
+// window system run through the boundaries' contract suites: real files in
+// scratch folders, the profile functions, the per-user Run key (of the Wine
+// prefix under Wine), a local server and real windows.
 
 #include <windows.h>
 
@@ -15,6 +15,8 @@
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
+#include "contract/window_system_contract.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_logon_start.h"
 #include "platform/win32/win32_profile_store.h"
 #include "platform/win32/win32_services.h"
@@ -142,6 +144,16 @@ private:
     win32platform::CWinInetHttpClient m_client{5000};
 };
 
+// The program's own window system, with its message-only dispatch window
+// made and destroyed around each case.
+class Win32Windows : public WindowSystemSubject {
+public:
+    Win32Windows() { Windows().InitializeUiThread(); }
+    ~Win32Windows() override { Windows().UninitializeUiThread(); }
+    platform::IWindowSystem& Windows() override { return platform::GetPlatform().windows; }
+    std::uint32_t SystemStyles() override { return WS_CLIPSIBLINGS; }
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Win32, [] { return std::make_unique<Win32Files>(); });
@@ -149,4 +161,5 @@ TARVOLEN_CONTRACT(ProfileStoreContract, Win32, [] { return std::make_unique<Win3
 TARVOLEN_CONTRACT(HttpClientContract, WinInet, [] { return std::make_unique<WinInetHttp>(); });
 TARVOLEN_CONTRACT(HttpClientDiagnosticsContract, WinInet,
                   [] { return std::make_unique<WinInetHttp>(); });
+TARVOLEN_CONTRACT(WindowSystemContract, Win32, [] { return std::make_unique<Win32Windows>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Win32, [] { return std::make_unique<Win32LogonEntries>(); });

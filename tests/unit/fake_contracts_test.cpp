@@ -9,6 +9,7 @@
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
+#include "contract/window_system_contract.h"
 #include "fakes/fake_platform.h"
 
 namespace {
@@ -114,9 +115,20 @@ private:
     FakeHttpClient m_client;
 };
 
+class FakeWindows : public WindowSystemSubject {
+public:
+    // The fake's loop waits for work from other threads as a real one does.
+    FakeWindows() { m_windows.waitForPosts = std::chrono::milliseconds(5000); }
+    platform::IWindowSystem& Windows() override { return m_windows; }
+
+private:
+    FakeWindowSystem m_windows;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Fake, [] { return std::make_unique<FakeFiles>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Fake, [] { return std::make_unique<FakeProfiles>(); });
 TARVOLEN_CONTRACT(HttpClientContract, Fake, [] { return std::make_unique<ScriptedHttp>(); });
+TARVOLEN_CONTRACT(WindowSystemContract, Fake, [] { return std::make_unique<FakeWindows>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Fake, [] { return std::make_unique<FakeLogonEntries>(); });
