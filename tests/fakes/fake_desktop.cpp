@@ -98,6 +98,18 @@ std::wstring FakeUrlCache::EntrySourceUrl(const void* buffer) {
 bool FakeUrlCache::DeleteEntry(const std::wstring& sourceUrl) {
     deleted.push_back(sourceUrl);
     calls.push_back("delete");
+    // As WinINet does, the entry goes and an open enumeration goes on with
+    // the next one; an address not in the cache fails.
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& entry) { return entry.url == sourceUrl; });
+    if (found == entries.end()) {
+        return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(found - entries.begin());
+    entries.erase(found);
+    if (index < m_next) {
+        --m_next;
+    }
     return true;
 }
 

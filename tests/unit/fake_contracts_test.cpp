@@ -9,6 +9,7 @@
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
 #include "contract/profile_store_contract.h"
+#include "contract/url_cache_contract.h"
 #include "contract/window_system_contract.h"
 #include "fakes/fake_platform.h"
 
@@ -125,10 +126,41 @@ private:
     FakeWindowSystem m_windows;
 };
 
+// The fake's entries take the size of WinINet's record: the record and the
+// address.
+class FakeCacheEntries : public UrlCacheSubject {
+public:
+    explicit FakeCacheEntries(bool clearsAtOnce) { m_cache.clearsAtOnce = clearsAtOnce; }
+    platform::IUrlCache& Cache() override { return m_cache; }
+    bool ClearsAtOnce() override { return m_cache.clearsAtOnce; }
+    void Populate(const std::vector<std::wstring>& urls) override {
+        for (const std::wstring& url : urls) {
+            m_cache.entries.push_back(
+                {url, static_cast<std::uint32_t>(80 + (url.size() + 1) * sizeof(wchar_t))});
+        }
+    }
+    bool InCache(const std::wstring& url) override {
+        for (const FakeUrlCache::Entry& entry : m_cache.entries) {
+            if (entry.url == url) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    FakeUrlCache m_cache;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Fake, [] { return std::make_unique<FakeFiles>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Fake, [] { return std::make_unique<FakeProfiles>(); });
 TARVOLEN_CONTRACT(HttpClientContract, Fake, [] { return std::make_unique<ScriptedHttp>(); });
 TARVOLEN_CONTRACT(WindowSystemContract, Fake, [] { return std::make_unique<FakeWindows>(); });
+TARVOLEN_CONTRACT(UrlCacheContract, Fake, [] { return std::make_unique<FakeCacheEntries>(false); });
+TARVOLEN_CONTRACT(UrlCacheContract, FakeClearingAtOnce,
+                  [] { return std::make_unique<FakeCacheEntries>(true); });
+TARVOLEN_CONTRACT(UrlCacheEntriesContract, Fake,
+                  [] { return std::make_unique<FakeCacheEntries>(false); });
 TARVOLEN_CONTRACT(LogonStartContract, Fake, [] { return std::make_unique<FakeLogonEntries>(); });
