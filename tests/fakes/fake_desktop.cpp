@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resource_ids.h"
+
 platform::IconHandle FakeNotificationArea::LoadIcon(InstanceHandle, int resourceId) {
-    return IconFor(resourceId);
+    // Only the program's icon group is in its resources.
+    return resourceId == IDI_APP_ICON ? IconFor(resourceId) : nullptr;
 }
 
 bool FakeNotificationArea::AddIcon(const platform::NotifyIconRecord& record) {
     log.push_back("add " + std::to_string(record.id));
     if (!available) {
         return false;
+    }
+    // One icon per window and id, as the shell keeps them.
+    for (const platform::NotifyIconRecord& icon : icons) {
+        if (icon.window == record.window && icon.id == record.id) {
+            return false;
+        }
     }
     icons.push_back(record);
     return true;

@@ -8,6 +8,7 @@
 #include "contract/file_system_contract.h"
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
+#include "contract/notification_area_contract.h"
 #include "contract/profile_store_contract.h"
 #include "contract/url_cache_contract.h"
 #include "contract/window_system_contract.h"
@@ -152,6 +153,16 @@ private:
     FakeUrlCache m_cache;
 };
 
+class FakeTray : public NotificationAreaSubject {
+public:
+    platform::INotificationArea& Tray() override { return m_tray; }
+    InstanceHandle Instance() override { return nullptr; }
+    WindowHandle Window() override { return reinterpret_cast<WindowHandle>(0x10); }
+
+private:
+    FakeNotificationArea m_tray;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Fake, [] { return std::make_unique<FakeFiles>(); });
@@ -163,4 +174,5 @@ TARVOLEN_CONTRACT(UrlCacheContract, FakeClearingAtOnce,
                   [] { return std::make_unique<FakeCacheEntries>(true); });
 TARVOLEN_CONTRACT(UrlCacheEntriesContract, Fake,
                   [] { return std::make_unique<FakeCacheEntries>(false); });
+TARVOLEN_CONTRACT(NotificationAreaContract, Fake, [] { return std::make_unique<FakeTray>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Fake, [] { return std::make_unique<FakeLogonEntries>(); });
