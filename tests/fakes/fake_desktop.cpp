@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resource_ids.h"
+
 platform::IconHandle FakeNotificationArea::LoadIcon(InstanceHandle, int resourceId) {
-    return IconFor(resourceId);
+    // Only the program's icon group is in its resources.
+    return resourceId == IDI_APP_ICON ? IconFor(resourceId) : nullptr;
 }
 
 bool FakeNotificationArea::AddIcon(const platform::NotifyIconRecord& record) {
     log.push_back("add " + std::to_string(record.id));
     if (!available) {
         return false;
+    }
+    // One icon per window and id, as the shell keeps them.
+    for (const platform::NotifyIconRecord& icon : icons) {
+        if (icon.window == record.window && icon.id == record.id) {
+            return false;
+        }
     }
     icons.push_back(record);
     return true;
@@ -98,6 +107,18 @@ std::wstring FakeUrlCache::EntrySourceUrl(const void* buffer) {
 bool FakeUrlCache::DeleteEntry(const std::wstring& sourceUrl) {
     deleted.push_back(sourceUrl);
     calls.push_back("delete");
+    // As WinINet does, the entry goes and an open enumeration goes on with
+    // the next one; an address not in the cache fails.
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& entry) { return entry.url == sourceUrl; });
+    if (found == entries.end()) {
+        return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(found - entries.begin());
+    entries.erase(found);
+    if (index < m_next) {
+        --m_next;
+    }
     return true;
 }
 

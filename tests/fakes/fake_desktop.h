@@ -17,7 +17,8 @@ public:
     bool AddIcon(const platform::NotifyIconRecord& record) override;
     bool DeleteIcon(const platform::NotifyIconRecord& record) override;
 
-    // The icon handle LoadIcon gives for a resource id.
+    // The icon handle LoadIcon gives for the program's icon's resource id
+    // (any other id is not in the program and gives null).
     static platform::IconHandle IconFor(int id) {
         return reinterpret_cast<platform::IconHandle>(static_cast<std::intptr_t>(id));
     }

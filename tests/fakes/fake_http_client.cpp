@@ -123,16 +123,20 @@ bool FakeHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& p
     if (splitFails) {
         return false;
     }
-    // scheme://[user:password@]host[:port]/path, enough for the tests.
+    // scheme://[user:password@]host[:port][/path][?query][#fragment], with
+    // the real clients' default ports and longest parts.
     const std::size_t start = url.find(L"://");
     if (start == std::wstring::npos) {
         return false;
     }
-    std::wstring rest = url.substr(start + 3);
-    const std::size_t slash = rest.find(L'/');
-    std::wstring authority = rest.substr(0, slash);
-    parts.path = slash == std::wstring::npos ? L"/" : rest.substr(slash);
-    const std::size_t at = authority.find(L'@');
+    const std::wstring scheme = url.substr(0, start);
+    const std::wstring rest = url.substr(start + 3);
+    const std::size_t end = rest.find_first_of(L"/?#");
+    std::wstring authority = rest.substr(0, end);
+    parts.path = end == std::wstring::npos ? L"" : rest.substr(end);
+    parts.userName.clear();
+    parts.password.clear();
+    const std::size_t at = authority.rfind(L'@');
     if (at != std::wstring::npos) {
         const std::wstring credentials = authority.substr(0, at);
         const std::size_t colon = credentials.find(L':');
@@ -140,12 +144,26 @@ bool FakeHttpClient::SplitUrl(const std::wstring& url, platform::HttpUrlParts& p
         parts.password = colon == std::wstring::npos ? L"" : credentials.substr(colon + 1);
         authority = authority.substr(at + 1);
     }
-    const std::size_t colon = authority.find(L':');
-    parts.host = authority.substr(0, colon);
-    parts.port = colon == std::wstring::npos
-                     ? 80
-                     : static_cast<std::uint16_t>(std::stoi(authority.substr(colon + 1)));
-    return true;
+    // The port follows the last colon that is not inside an IPv6 address.
+    const std::size_t bracket = authority.rfind(L']');
+    const std::size_t colon = authority.rfind(L':');
+    const bool hasPort =
+        colon != std::wstring::npos && (bracket == std::wstring::npos || colon > bracket);
+    parts.host = authority.substr(0, hasPort ? colon : std::wstring::npos);
+    parts.port = scheme == L"https" ? 443 : 80;
+    if (hasPort) {
+        const std::wstring digits = authority.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of(L"0123456789") != std::wstring::npos ||
+            std::stoul(digits) > 65535) {
+            return false;
+        }
+        parts.port = static_cast<std::uint16_t>(std::stoul(digits));
+    }
+    return !parts.host.empty() && parts.host.size() <= platform::kMaxUrlHostLength &&
+           parts.userName.size() <= platform::kMaxUrlUserLength &&
+           parts.password.size() <= platform::kMaxUrlPasswordLength &&
+           parts.path.size() <= platform::kMaxUrlPathLength;
 }
 
 std::unique_ptr<platform::IHttpSession> FakeHttpClient::OpenSession(const std::wstring& agent) {

@@ -2,6 +2,9 @@
 
 #include "platform/file_system.h"
 
+#include <cwctype>
+#include <stdexcept>
+
 std::wstring NativePath(const std::wstring& slashed) {
     std::wstring path = slashed;
     for (wchar_t& ch : path) {
@@ -12,10 +15,36 @@ std::wstring NativePath(const std::wstring& slashed) {
     return path;
 }
 
+namespace {
+
+// Names match as the profile functions match them: case does not count.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One pair of matching quotes around the whole value is taken off.
+std::wstring WithoutQuotes(const std::wstring& value) {
+    if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
 std::wstring FakeProfileStore::ReadString(const std::wstring& section, const std::wstring& key,
                                           const std::wstring& defaultValue,
                                           const std::wstring& file) {
-    return Has(file, section, key) ? Get(file, section, key) : defaultValue;
+    return Has(file, section, key) ? WithoutQuotes(Get(file, section, key)) : defaultValue;
 }
 
 bool FakeProfileStore::WriteString(const std::wstring& section, const std::wstring& key,
@@ -23,7 +52,9 @@ bool FakeProfileStore::WriteString(const std::wstring& section, const std::wstri
     if (readOnly) {
         return false;
     }
-    files[file][section + L"/" + key] = value;
+    auto& keys = files[file];
+    const auto existing = Find(file, section, key);
+    keys[existing != nullptr ? existing->first : section + L"/" + key] = value;
     writes.push_back(section + L"/" + key + L"=" + value);
     return true;
 }
@@ -33,36 +64,89 @@ int FakeProfileStore::ReadInt(const std::wstring& section, const std::wstring& k
     if (!Has(file, section, key) || Get(file, section, key).empty()) {
         return defaultValue;
     }
-    return std::stoi(Get(file, section, key));
+    // The leading digits, with their sign; none is 0.
+    const std::wstring text = Get(file, section, key);
+    std::size_t at = 0;
+    const bool negative = text[at] == L'-';
+    if (negative || text[at] == L'+') {
+        ++at;
+    }
+    long long value = 0;
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9' && value < 0x80000000LL; ++at) {
+        value = value * 10 + (text[at] - L'0');
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+const std::pair<const std::wstring, std::wstring>* FakeProfileStore::Find(
+    const std::wstring& file, const std::wstring& section, const std::wstring& key) const {
+    const auto found = files.find(file);
+    if (found == files.end()) {
+        return nullptr;
+    }
+    const std::wstring name = section + L"/" + key;
+    for (const auto& entry : found->second) {
+        if (SameName(entry.first, name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 bool FakeProfileStore::Has(const std::wstring& file, const std::wstring& section,
                            const std::wstring& key) const {
-    const auto found = files.find(file);
-    return found != files.end() && found->second.count(section + L"/" + key) != 0;
+    return Find(file, section, key) != nullptr;
 }
 
 std::wstring FakeProfileStore::Get(const std::wstring& file, const std::wstring& section,
                                    const std::wstring& key) const {
-    return files.at(file).at(section + L"/" + key);
+    const auto* entry = Find(file, section, key);
+    if (entry == nullptr) {
+        throw std::out_of_range("no such key");
+    }
+    return entry->second;
 }
 
-bool FakeFileSystem::PathExists(const std::wstring& path) {
-    std::lock_guard<std::recursive_mutex> guard(lock);
+namespace {
+
+std::wstring WithoutTrailingSeparator(const std::wstring& path) {
     std::wstring trimmed = path;
     if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
         trimmed.pop_back();
     }
-    return folders.count(trimmed) != 0;
+    return trimmed;
+}
+
+// The folder a path is in; empty for a path without a separator.
+std::wstring ParentOf(const std::wstring& path) {
+    const std::size_t separator = path.rfind(platform::kPathSeparator);
+    if (separator == std::wstring::npos) {
+        return std::wstring();
+    }
+    return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+}  // namespace
+
+bool FakeFileSystem::PathExists(const std::wstring& path) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const std::wstring trimmed = WithoutTrailingSeparator(path);
+    return folders.count(trimmed) != 0 || files.count(trimmed) != 0;
+}
+
+bool FakeFileSystem::CanWriteInFolder(const std::wstring& folder) {
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    const std::wstring trimmed = WithoutTrailingSeparator(folder);
+    return folders.count(trimmed) != 0 && readOnlyFolders.count(folder) == 0 &&
+           readOnlyFolders.count(trimmed) == 0;
 }
 
 bool FakeFileSystem::CreateFolder(const std::wstring& path) {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    std::wstring trimmed = path;
-    if (trimmed.size() > 1 && trimmed.back() == platform::kPathSeparator) {
-        trimmed.pop_back();
-    }
-    if (refuse.count(trimmed) != 0 || folders.count(trimmed) != 0) {
+    const std::wstring trimmed = WithoutTrailingSeparator(path);
+    const std::wstring parent = ParentOf(trimmed);
+    if (refuse.count(trimmed) != 0 || PathExists(trimmed) ||
+        (!parent.empty() && folders.count(parent) == 0)) {
         return false;
     }
     folders.insert(trimmed);
@@ -99,10 +183,9 @@ private:
 
 std::unique_ptr<platform::IOutputFile> FakeFileSystem::CreateOutputFile(const std::wstring& path) {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    const std::size_t separator = path.rfind(platform::kPathSeparator);
-    const std::wstring folder = separator == std::wstring::npos ? L"" : path.substr(0, separator);
-    if (refuseFiles.count(path) != 0 || PathExists(path) ||
-        (!folder.empty() && !PathExists(folder))) {
+    const std::wstring folder = ParentOf(path);
+    if (refuseFiles.count(path) != 0 || folders.count(WithoutTrailingSeparator(path)) != 0 ||
+        (!folder.empty() && folders.count(folder) == 0)) {
         return nullptr;
     }
     files[path].clear();

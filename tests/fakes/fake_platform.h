@@ -18,8 +18,10 @@
 #include "fakes/fake_window_system.h"
 #include "platform/platform.h"
 
-// Settings files as maps; names compared exactly (the real stores' matching
-// rules are tested against the real stores).
+// Settings files as maps; section and key names match whatever their case,
+// reads take one pair of quotes off and integers are read from the leading
+// digits, as the real stores do (the contract suite checks all three); the
+// rest of the real stores' file rules are tested against the real stores.
 class FakeProfileStore : public platform::IProfileStore {
 public:
     std::wstring ReadString(const std::wstring& section, const std::wstring& key,
@@ -32,6 +34,10 @@ public:
     bool Has(const std::wstring& file, const std::wstring& section, const std::wstring& key) const;
     std::wstring Get(const std::wstring& file, const std::wstring& section,
                      const std::wstring& key) const;
+    // The stored entry of the key whatever its case; null when none.
+    const std::pair<const std::wstring, std::wstring>* Find(const std::wstring& file,
+                                                            const std::wstring& section,
+                                                            const std::wstring& key) const;
 
     // file -> "section/key" -> value
     std::map<std::wstring, std::map<std::wstring, std::wstring>> files;
@@ -39,15 +45,16 @@ public:
     bool readOnly = false;
 };
 
+// Folders and files as sets of paths; a folder is made only under one that
+// exists, as the real file systems make them.
 class FakeFileSystem : public platform::IFileSystem {
 public:
     bool PathExists(const std::wstring& path) override;
     bool CreateFolder(const std::wstring& path) override;
     std::unique_ptr<platform::IOutputFile> CreateOutputFile(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;
-    bool CanWriteInFolder(const std::wstring& folder) override {
-        return readOnlyFolders.count(folder) == 0;
-    }
+    // Only in a folder it knows that is not read-only.
+    bool CanWriteInFolder(const std::wstring& folder) override;
 
     std::set<std::wstring> folders;
     std::set<std::wstring> readOnlyFolders;  // folders where no file can be made

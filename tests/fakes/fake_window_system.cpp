@@ -18,7 +18,9 @@ WindowHandle FakeWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
                                                   WindowHandle parent, InstanceHandle,
                                                   void* creationParameter) {
     const auto found = classes.find(className);
-    if (failCreation || found == classes.end()) {
+    // A child needs a parent that is there, as on Windows.
+    if (failCreation || found == classes.end() ||
+        ((style & WS_CHILD) != 0 && Find(parent) == nullptr)) {
         return nullptr;
     }
     auto window = std::make_unique<Window>();
@@ -62,6 +64,13 @@ bool FakeWindowSystem::DestroyNativeWindow(WindowHandle window) {
     }
     native->visible = false;
     native->procedure(window, WM_DESTROY, 0, 0);
+    // The children go with their parent, before its last message.
+    for (const auto& entry : m_windows) {
+        if (entry.second->parent == window && !entry.second->destroyed) {
+            DestroyNativeWindow(entry.first);
+        }
+    }
+    native->procedure(window, WM_NCDESTROY, 0, 0);
     native->destroyed = true;
     for (auto timer = timers.begin(); timer != timers.end();) {
         timer = timer->first.first == window ? timers.erase(timer) : std::next(timer);
@@ -84,7 +93,9 @@ std::int32_t FakeWindowSystem::GetLong(WindowHandle window, int index) {
     if (native == nullptr) {
         return 0;
     }
-    return static_cast<std::int32_t>(index == GWL_STYLE ? native->style : native->exStyle);
+    // As on Windows, the style carries WS_VISIBLE while the window is shown.
+    const std::uint32_t style = native->visible ? native->style | WS_VISIBLE : native->style;
+    return static_cast<std::int32_t>(index == GWL_STYLE ? style : native->exStyle);
 }
 
 std::int32_t FakeWindowSystem::SetLong(WindowHandle window, int index, std::int32_t value) {

@@ -6,44 +6,14 @@
 
 namespace {
 
-TEST(CurlHttpClient, SplitsAddressesAsWritten) {
-    struct Case {
-        const wchar_t* url;
-        const wchar_t* host;
-        std::uint16_t port;
-        const wchar_t* user;
-        const wchar_t* password;
-        const wchar_t* path;
-    };
-    const Case cases[] = {
-        {L"http://host/a/b?c=1&d=2#frag", L"host", 80, L"", L"", L"/a/b?c=1&d=2#frag"},
-        {L"https://host/x", L"host", 443, L"", L"", L"/x"},
-        {L"http://u:p@host:8080", L"host", 8080, L"u", L"p", L""},
-        {L"http://host?q=1", L"host", 80, L"", L"", L"?q=1"},
-        {L"http://host/a/../b/./c", L"host", 80, L"", L"", L"/a/../b/./c"},
-        {L"http://host/a b", L"host", 80, L"", L"", L"/a b"},
-        {L"http://[::1]:81/v6", L"[::1]", 81, L"", L"", L"/v6"},
-    };
-    gtkplatform::CCurlHttpClient client;
-    for (const Case& c : cases) {
-        platform::HttpUrlParts parts;
-        ASSERT_TRUE(client.SplitUrl(c.url, parts)) << c.url;
-        EXPECT_EQ(parts.host, c.host);
-        EXPECT_EQ(parts.port, c.port);
-        EXPECT_EQ(parts.userName, c.user);
-        EXPECT_EQ(parts.password, c.password);
-        EXPECT_EQ(parts.path, c.path);
-    }
-}
+// How addresses are split is in the HTTP client's contract suite
+// (contract/http_client_contract.cpp), run over WinINet too; this is
+// libcurl's own.
 
-TEST(CurlHttpClient, RefusesAddressesWithoutHostOrWithTooLongParts) {
+TEST(CurlHttpClient, RefusesAnAddressWithoutHost) {
     gtkplatform::CCurlHttpClient client;
     platform::HttpUrlParts parts;
-    EXPECT_FALSE(client.SplitUrl(L"no address", parts));
     EXPECT_FALSE(client.SplitUrl(L"http://", parts));
-    EXPECT_TRUE(client.SplitUrl(L"http://host/" + std::wstring(1022, L'p'), parts));
-    EXPECT_FALSE(client.SplitUrl(L"http://host/" + std::wstring(1023, L'p'), parts));
-    EXPECT_FALSE(client.SplitUrl(L"http://" + std::wstring(1024, L'h') + L"/", parts));
 }
 
 TEST(CurlHttpClient, TheRequestLineChangesOnlyWhatCannotStandOnIt) {

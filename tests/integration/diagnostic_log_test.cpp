@@ -2,8 +2,6 @@
 // data folder's log when no terminal is attached, and the log stays small.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +16,6 @@
 #include "platform/linux/files/ini_profile_store.h"
 #include "platform/linux/files/posix_file_system.h"
 #include "platform/linux/files/utf8.h"
-#include "platform/linux/net/curl_http_client.h"
 
 namespace {
 
@@ -40,42 +37,8 @@ protected:
         kDiagnosticLogLimit, kQuiet};
 };
 
-// A local port that nothing listens on.
-std::uint16_t RefusedPort() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener);
-        return 0;
-    }
-    ::close(listener);
-    return ntohs(address.sin_port);
-}
-
-TEST_F(LogFixture, RefusedDownloadLeavesCurlReasonAndAddress) {
-    const std::uint16_t port = RefusedPort();
-    ASSERT_NE(port, 0);
-    gtkplatform::CCurlHttpClient client(5);
-    auto session = client.OpenSession(L"agent");
-    ASSERT_NE(session, nullptr);
-    auto connection = session->Connect(L"127.0.0.1", port, L"user", L"secret-word");
-    ASSERT_NE(connection, nullptr);
-    auto request = connection->OpenRequest(L"GET", L"/dir/file.ini?x=1");
-    ASSERT_NE(request, nullptr);
-    EXPECT_FALSE(request->Send(nullptr, 0));
-
-    const std::string log = LogText();
-    EXPECT_NE(log.find("HTTP GET http://127.0.0.1:" + std::to_string(port) + "/dir/file.ini?x=1"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Couldn't connect to server"), std::string::npos) << log;
-    EXPECT_NE(log.find("port " + std::to_string(port)), std::string::npos) << log;
-    EXPECT_EQ(log.find("secret-word"), std::string::npos) << log;
-}
+// A refused download's reason is in the HTTP client's contract suite
+// (contract/http_client_diagnostics_contract.cpp).
 
 TEST_F(LogFixture, RefusedSettingsWritesLeaveTheirReason) {
     const std::string readOnly = m_folder.File("Vantel.ini");

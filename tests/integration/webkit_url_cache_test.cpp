@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "contract/url_cache_contract.h"
 #include "integration/dev_site_process.h"
 #include "integration/temp_folder.h"
 #include "integration/webkit_test_support.h"
@@ -85,17 +87,13 @@ protected:
     gtkplatform::CWebKitUrlCache cache{session};
 };
 
+// The enumeration's calls failing and keeping the size, and ClearAll
+// answering true, are in the URL cache's contract suite, run below.
 TEST_F(WebKitUrlCacheTest, WithoutABrowserThereIsNothingToClear) {
     EXPECT_TRUE(cache.ClearAll());
     EXPECT_EQ(session.DataManager(), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
-    // No entry by entry enumeration: the calls fail and keep the size.
-    std::uint32_t size = 4096;
     char buffer[16] = {};
-    EXPECT_EQ(cache.FindFirstEntry(buffer, size), nullptr);
-    EXPECT_EQ(size, 4096u);
-    EXPECT_FALSE(cache.FindNextEntry(nullptr, buffer, size));
-    EXPECT_FALSE(cache.DeleteEntry(L"http://127.0.0.1/"));
     EXPECT_EQ(cache.EntrySourceUrl(buffer), L"");
 }
 
@@ -135,4 +133,25 @@ TEST_F(WebKitUrlCacheTest, ClearAllEmptiesTheDiskCacheOfAPageTheBrowserLoaded) {
     gtk_widget_destroy(window);
 }
 
+// WebKit's cache for the contract suite: no entry by entry enumeration,
+// one call clears every browser's cache.
+class WebKitCache : public UrlCacheSubject {
+public:
+    WebKitCache() { EXPECT_TRUE(OpenTestDisplay()) << "no display"; }
+    platform::IUrlCache& Cache() override { return m_cache; }
+    bool ClearsAtOnce() override { return true; }
+    void Populate(const std::vector<std::wstring>&) override {
+        ADD_FAILURE() << "WebKit's cache fills only through a browser";
+    }
+    bool InCache(const std::wstring&) override { return false; }
+
+private:
+    TempFolder m_data;
+    gtkplatform::CWebKitSession m_session{
+        [this] { return gtkplatform::DecodeUtf8Lenient(m_data.Path().string()); }};
+    gtkplatform::CWebKitUrlCache m_cache{m_session};
+};
+
 }  // namespace
+
+TARVOLEN_CONTRACT(UrlCacheContract, WebKit, [] { return std::make_unique<WebKitCache>(); });

@@ -5,7 +5,6 @@
 // holds; desktop-file-validate accepts the file; presence, removal and the
 // folder rules.
 
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/desktop_entry.h"
 #include "integration/temp_folder.h"
 #include "platform/linux/desktop/xdg_logon_start.h"
 #include "platform/linux/files/utf8.h"
@@ -54,48 +54,6 @@ private:
     bool m_had = false;
 };
 
-struct ParsedEntry {
-    bool valid = false;
-    std::string type, name;
-    std::vector<std::string> command;
-};
-
-// The entry as a session's autostart reads it.
-ParsedEntry Parse(const std::string& path) {
-    ParsedEntry entry;
-    GKeyFile* file = g_key_file_new();
-    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr)) {
-        gchar* type = g_key_file_get_string(file, "Desktop Entry", "Type", nullptr);
-        gchar* name = g_key_file_get_string(file, "Desktop Entry", "Name", nullptr);
-        gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
-        gchar** argv = nullptr;
-        if (type != nullptr && name != nullptr && exec != nullptr &&
-            g_shell_parse_argv(exec, nullptr, &argv, nullptr)) {
-            entry.valid = true;
-            entry.type = type;
-            entry.name = name;
-            for (gchar** argument = argv; *argument != nullptr; ++argument) {
-                std::string unescaped;
-                for (const char* ch = *argument; *ch != '\0'; ++ch) {
-                    unescaped += *ch;
-                    if (ch[0] == '%' && ch[1] == '%') {
-                        ++ch;
-                    } else if (ch[0] == '%') {
-                        entry.valid = false;  // a field code the launcher never writes
-                    }
-                }
-                entry.command.push_back(unescaped);
-            }
-            g_strfreev(argv);
-        }
-        g_free(type);
-        g_free(name);
-        g_free(exec);
-    }
-    g_key_file_free(file);
-    return entry;
-}
-
 bool Validates(const std::string& path) {
     return std::system(("desktop-file-validate '" + path + "' >&2").c_str()) == 0;
 }
@@ -123,7 +81,7 @@ TEST_F(XdgLogonStartTest, ProgramPathAndArgumentComeBackFromTheExecKeyWhateverTh
         ASSERT_TRUE(logonStart.Register(L"Tarvolen", path, L"/autorun"));
         EXPECT_EQ(logonStart.EntryPath(L"Tarvolen"), entryPath);
         EXPECT_TRUE(logonStart.IsRegistered(L"Tarvolen"));
-        const ParsedEntry entry = Parse(entryPath);
+        const ParsedEntry entry = ParseDesktopEntry(entryPath);
         ASSERT_TRUE(entry.valid) << ReadBytes(entryPath);
         EXPECT_EQ(entry.type, "Application");
         EXPECT_EQ(entry.name, "Tarvolen");

@@ -2,8 +2,6 @@
 // backend leave their reason, in the system's own words, in the data
 // folder's log, and the log stays within its limit.
 
-#include <winsock2.h>
-
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,10 +13,10 @@
 #include "base/diagnostics.h"
 #include "platform/win32/files/diagnostic_log.h"
 #include "platform/win32/files/win32_profile_store.h"
-#include "platform/win32/net/wininet_http_client.h"
 #include "platform/win32/system/authenticode_signature.h"
 #include "platform/win32/system/win32_program_launcher.h"
 #include "platform/win32/system/win32_services.h"
+#include "win32_temp_folder.h"
 
 namespace {
 
@@ -30,76 +28,6 @@ std::string Utf8(const std::wstring& text) {
                         length, nullptr, nullptr);
     return bytes;
 }
-
-std::string ReadBytes(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    std::string bytes;
-    if (file == INVALID_HANDLE_VALUE) {
-        return bytes;
-    }
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
-std::uint64_t FileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return 0;
-    }
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-// A folder of the test's own under the temporary folder, removed with its
-// files at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t temp[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temp);
-        m_path = std::wstring(temp) + L"tarvolen-log-" + std::to_wstring(GetCurrentProcessId()) +
-                 L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(s_count++) + L"\\";
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() { Remove(m_path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::wstring& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return m_path + name; }
-
-private:
-    static void Remove(const std::wstring& folder) {
-        WIN32_FIND_DATAW found{};
-        const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..") {
-                    continue;
-                }
-                const std::wstring path = folder + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    Remove(path + L"\\");
-                } else {
-                    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileW(path.c_str());
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
-
-    static inline int s_count = 0;
-    std::wstring m_path;
-};
 
 // Installs a log that writes to the folder as if the program had no console,
 // without a copy on the test's own standard error, and puts standard error
@@ -115,56 +43,8 @@ protected:
     win32platform::CDiagnosticLog m_log{[this] { return m_folder.Path(); }, true};
 };
 
-// A local port that nothing listens on.
-std::uint16_t RefusedPort() {
-    WSADATA data{};
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-        return 0;
-    }
-    std::uint16_t port = 0;
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    if (listener != INVALID_SOCKET &&
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (listener != INVALID_SOCKET) {
-        closesocket(listener);
-    }
-    WSACleanup();
-    return port;
-}
-
-TEST_F(LogFixture, RefusedDownloadLeavesWinInetReasonAndAddress) {
-    const std::uint16_t port = RefusedPort();
-    ASSERT_NE(port, 0);
-    win32platform::CWinInetHttpClient client(5000);
-    auto session = client.OpenSession(L"agent");
-    ASSERT_NE(session, nullptr);
-    auto connection = session->Connect(L"127.0.0.1", port, L"user", L"secret-word");
-    ASSERT_NE(connection, nullptr);
-    auto request = connection->OpenRequest(L"GET", L"/dir/file.ini?x=1");
-    ASSERT_NE(request, nullptr);
-    EXPECT_FALSE(request->Send(nullptr, 0));
-
-    const std::string log = LogText();
-    EXPECT_NE(log.find("HTTP GET http://127.0.0.1:" + std::to_string(port) +
-                       "/dir/file.ini?x=1: HttpSendRequestW: "),
-              std::string::npos)
-        << log;
-    // ERROR_INTERNET_CANNOT_CONNECT in the words of WinINet's own message
-    // table (Wine's, or Windows'), not a bare number.
-    const bool worded =
-        log.find("The attempt to connect to the server failed. (error 12029)") !=
-            std::string::npos ||
-        log.find("A connection with the server could not be established") != std::string::npos;
-    EXPECT_TRUE(worded) << log;
-    EXPECT_EQ(log.find("secret-word"), std::string::npos) << log;
-}
+// A refused download's reason is in the HTTP client's contract suite
+// (contract/http_client_diagnostics_contract.cpp).
 
 // Each failing call of the files, the settings and the program starts names
 // itself, its target and the system's reason with the code.

@@ -2,7 +2,8 @@
 // Wine prefix, or of the user on Windows): the written value read back as
 // the quoted path, a space and the argument, with the path one argument
 // even with spaces in it; a value of any type counts as registered; deleting
-// a missing value answers false.
+// a missing value answers false (in the logon start contract suite,
+// contract/logon_start_contract.cpp).
 
 #include <windows.h>
 
@@ -82,13 +83,6 @@ TEST_F(Win32LogonStart, RegisterWritesTheQuotedPathAndArgumentAsOneString) {
     EXPECT_TRUE(m_logonStart.Unregister(kName));
     EXPECT_FALSE(m_logonStart.IsRegistered(kName));
     EXPECT_FALSE(ReadValue(type, data));
-}
-
-TEST_F(Win32LogonStart, UnregisterOfAMissingValueAnswersFalse) {
-    EXPECT_FALSE(m_logonStart.Unregister(kName));
-    ASSERT_TRUE(m_logonStart.Register(kName, L"C:\\XqVantel.exe", L"/autorun"));
-    EXPECT_TRUE(m_logonStart.Unregister(kName));
-    EXPECT_FALSE(m_logonStart.Unregister(kName));
 }
 
 TEST_F(Win32LogonStart, AValueOfAnyTypeWrittenByHandCountsAsRegistered) {

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "contract/notification_area_contract.h"
 #include "platform/platform.h"
 #include "resource_ids.h"
 
@@ -103,7 +105,9 @@ POINT CentreOf(HWND window) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-TEST(Win32NotificationArea, LoadsTheProgramsIconGroupById) {
+// The same handle each time and none for a missing id are in the
+// notification area's contract suite (contract/notification_area_contract.cpp).
+TEST(Win32NotificationArea, LoadsTheProgramsIconGroupAsAnIcon) {
     win32platform::CWin32NotificationArea tray;
     const platform::IconHandle icon = tray.LoadIcon(GetModuleHandleW(nullptr), IDI_APP_ICON);
     ASSERT_NE(icon, nullptr);
@@ -112,9 +116,6 @@ TEST(Win32NotificationArea, LoadsTheProgramsIconGroupById) {
     EXPECT_TRUE(info.fIcon);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
-    // A shared icon: the same handle each time, for the whole run.
-    EXPECT_EQ(tray.LoadIcon(GetModuleHandleW(nullptr), IDI_APP_ICON), icon);
-    EXPECT_EQ(tray.LoadIcon(GetModuleHandleW(nullptr), 9999), nullptr);
 }
 
 TEST(Win32NotificationArea, ShellRecordCarriesTheFieldsAndCutsTheTip) {
@@ -182,9 +183,9 @@ protected:
 TEST_F(Win32NotificationAreaIcon, AddedIconReportsClicksAndGoesWhenDeleted) {
     ASSERT_NE(FindWindowW(L"Shell_TrayWnd", nullptr), nullptr);
     const std::size_t iconsBefore = WineTrayIcons().size();
+    // A second icon of the same window and id, and the delete by window and
+    // id, are in the contract suite.
     ASSERT_TRUE(m_tray.AddIcon(m_record));
-    // The shell refuses a second icon of the same window and id.
-    EXPECT_FALSE(m_tray.AddIcon(m_record));
 
     if (RunningUnderWine()) {
         const std::vector<HWND> icons = WineTrayIcons();
@@ -216,18 +217,44 @@ TEST_F(Win32NotificationAreaIcon, AddedIconReportsClicksAndGoesWhenDeleted) {
         }
     }
 
-    // The delete needs only the window and id.
-    m_record.flags = 0;
     EXPECT_TRUE(m_tray.DeleteIcon(m_record));
     if (RunningUnderWine()) {
         EXPECT_EQ(WineTrayIcons().size(), iconsBefore);
     }
-    EXPECT_FALSE(m_tray.DeleteIcon(m_record));
 }
 
-TEST_F(Win32NotificationAreaIcon, DeleteOfAnIconNeverAddedAnswersFalse) {
-    m_record.id = kIconId + 1;
-    EXPECT_FALSE(m_tray.DeleteIcon(m_record));
-}
+// The shell's notification area (Wine's tray under Wine) for the contract
+// suite, with a hidden window of the test's class.
+class Win32Tray : public NotificationAreaSubject {
+public:
+    Win32Tray() {
+        Windows().InitializeUiThread();
+        platform::WindowClassInfo info;
+        info.procedure = &RecordingProcedure;
+        info.instance = GetModuleHandleW(nullptr);
+        info.className = L"TarvolenNotificationAreaContract";
+        Windows().RegisterSharedClass(info);
+        m_window = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 600, 600,
+                                                100, 100, nullptr, info.instance, nullptr);
+        EXPECT_NE(m_window, nullptr);
+        for (int wait = 0; wait < 100 && FindWindowW(L"Shell_TrayWnd", nullptr) == nullptr;
+             ++wait) {
+            Sleep(50);
+        }
+    }
+    ~Win32Tray() override {
+        Windows().DestroyNativeWindow(m_window);
+        Windows().UninitializeUiThread();
+    }
+    platform::INotificationArea& Tray() override { return m_tray; }
+    InstanceHandle Instance() override { return GetModuleHandleW(nullptr); }
+    WindowHandle Window() override { return m_window; }
+
+private:
+    win32platform::CWin32NotificationArea m_tray;
+    WindowHandle m_window = nullptr;
+};
 
 }  // namespace
+
+TARVOLEN_CONTRACT(NotificationAreaContract, Win32, [] { return std::make_unique<Win32Tray>(); });

@@ -2,17 +2,19 @@
 // user32 reports it (order, texts, separators, nested popups, check marks),
 // and the modal TrackPopupMenu of the window system driven by keyboard and
 // mouse input that work handed to the main thread sends while the menu is
-// open: the chosen command id, 0 when dismissed, the menu at the point, the
-// owner in the foreground and woken afterwards.
+// open: the popup menu's contract suite over it, and the owner in the
+// foreground and woken afterwards.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "contract/popup_menu_contract.h"
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_popup_menu.h"
 #include "platform/win32/windows/win32_window_system.h"
@@ -186,31 +188,9 @@ protected:
     RECT m_menuRect{};
 };
 
-TEST_F(Win32PopupMenuTracking, KeyboardChoosesACommandOrDismissesTheMenu) {
-    struct Case {
-        const char* name;
-        std::vector<WORD> keys;
-        int expected;
-    };
-    const Case cases[] = {
-        {"first command", {VK_DOWN, VK_RETURN}, 32774},
-        {"past the separator, checked", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 32776},
-        {"inside the nested popup", {VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, 8},
-        {"escape", {VK_ESCAPE}, 0},
-        {"escape after moving", {VK_DOWN, VK_DOWN, VK_ESCAPE}, 0},
-    };
-    for (const Case& one : cases) {
-        SCOPED_TRACE(one.name);
-        const int chosen = Track(150, 120, [&] {
-            for (WORD key : one.keys) {
-                SendKey(key);
-            }
-        });
-        EXPECT_FALSE(g_menuTimedOut);
-        EXPECT_EQ(chosen, one.expected);
-        EXPECT_EQ(OpenMenuWindow(), nullptr);
-    }
-}
+// The keyboard's commands (a nested popup's too), dismissal, the clicks and
+// the place of the menu are in the popup menu's contract suite
+// (contract/popup_menu_contract.cpp), run below.
 
 // Whether a WM_NULL waits for the window; the other messages are dispatched.
 // (A message filter of 0 to 0 would take every message, so none is used.)
@@ -227,33 +207,149 @@ bool TakeWaitingNull(HWND window) {
     return found;
 }
 
-TEST_F(Win32PopupMenuTracking, OpensAtThePointAndWakesTheForegroundOwner) {
+TEST_F(Win32PopupMenuTracking, WakesTheForegroundOwner) {
     TakeWaitingNull(ToHwnd(m_owner));
     const int chosen = Track(160, 140, [] { SendKey(VK_ESCAPE); });
     EXPECT_FALSE(g_menuTimedOut);
     EXPECT_EQ(chosen, 0);
     ASSERT_NE(m_menuWindow, nullptr);
-    EXPECT_EQ(m_menuRect.left, 160);
-    EXPECT_EQ(m_menuRect.top, 140);
     EXPECT_EQ(GetForegroundWindow(), ToHwnd(m_owner));
     EXPECT_TRUE(TakeWaitingNull(ToHwnd(m_owner)));
 }
 
-TEST_F(Win32PopupMenuTracking, RightClickOnAnEntryChoosesItAndOutsideDismisses) {
-    // The second entry, found on screen through the open menu's own popup.
-    const int chosen = Track(200, 150, [this] {
-        const auto menu = reinterpret_cast<HMENU>(SendMessageW(m_menuWindow, MN_GETHMENU, 0, 0));
-        RECT entry{};
-        if (menu != nullptr && GetMenuItemRect(nullptr, menu, 1, &entry)) {
-            RightClickAt(POINT{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
-        }
-    });
-    EXPECT_FALSE(g_menuTimedOut);
-    EXPECT_EQ(chosen, 32778);
+// The real window system's menus for the popup menu's contract suite: the
+// owner a window of the test's class, the open menu read through user32,
+// keys and right clicks sent as input.
+std::vector<WParam> g_commands;
+WindowHandle g_contractOwner = nullptr;
 
-    const int dismissed = Track(200, 150, [] { RightClickAt(POINT{20, 20}); });
-    EXPECT_FALSE(g_menuTimedOut);
-    EXPECT_EQ(dismissed, 0);
+LResult ContractOwnerProcedure(WindowHandle window, MessageId message, WParam wParam,
+                               LParam lParam) {
+    if (message == WM_COMMAND && window == g_contractOwner) {
+        g_commands.push_back(wParam);
+        return 0;
+    }
+    return Windows().DefaultProcedure(window, message, wParam, lParam);
 }
 
+class Win32Menus : public PopupMenuSubject {
+public:
+    Win32Menus() {
+        Windows().InitializeUiThread();
+        platform::WindowClassInfo info;
+        info.procedure = &ContractOwnerProcedure;
+        info.instance = GetModuleHandleW(nullptr);
+        info.className = L"TarvolenPopupMenuContract";
+        Windows().RegisterSharedClass(info);
+        m_owner = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
+                                               400, 300, nullptr, info.instance, nullptr);
+        EXPECT_NE(m_owner, nullptr);
+        Windows().Show(m_owner, SW_SHOWNORMAL);
+        g_contractOwner = m_owner;
+        g_commands.clear();
+    }
+    ~Win32Menus() override {
+        Windows().DestroyNativeWindow(m_owner);
+        g_contractOwner = nullptr;
+        Windows().UninitializeUiThread();
+    }
+    platform::IWindowSystem& Windows() override { return ::Windows(); }
+    WindowHandle Owner() override { return m_owner; }
+    void HideOwner() override { Windows().Show(m_owner, SW_HIDE); }
+    bool MenuOnScreen() override { return OpenMenuWindow() != nullptr; }
+    MenuView ReadMenu() override {
+        MenuView shown;
+        const HWND window = OpenMenuWindow();
+        RECT rect{};
+        if (window == nullptr || !GetWindowRect(window, &rect)) {
+            return shown;
+        }
+        shown.x = rect.left;
+        shown.y = rect.top;
+        const HMENU menu = OpenMenu();
+        for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+            MenuEntryView entry;
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            entry.separator = (state & MF_SEPARATOR) != 0;
+            entry.checked = (state & MF_CHECKED) != 0;
+            entry.text = MenuText(menu, static_cast<UINT>(i));
+            shown.entries.push_back(entry);
+        }
+        return shown;
+    }
+    void ClickEntry(std::size_t index) override {
+        RECT entry{};
+        const HMENU menu = OpenMenu();
+        if (menu != nullptr && GetMenuItemRect(nullptr, menu, static_cast<UINT>(index), &entry)) {
+            RightClickAt(POINT{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
+        }
+    }
+    void ClickElsewhere() override { RightClickAt(POINT{20, 20}); }
+    void PressKeys(const std::vector<MenuKey>& keys) override {
+        for (MenuKey key : keys) {
+            switch (key) {
+                case MenuKey::Up:
+                    SendKey(VK_UP);
+                    break;
+                case MenuKey::Down:
+                    SendKey(VK_DOWN);
+                    break;
+                case MenuKey::Right:
+                    SendKey(VK_RIGHT);
+                    break;
+                case MenuKey::Return:
+                    SendKey(VK_RETURN);
+                    break;
+                case MenuKey::Escape:
+                    SendKey(VK_ESCAPE);
+                    break;
+            }
+        }
+    }
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+        for (;;) {
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (condition()) {
+                return true;
+            }
+            if (GetTickCount64() >= end) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    std::vector<WParam> Commands() override { return g_commands; }
+    void ArmStuckMenuGuard() override {
+        g_menuTimedOut = false;
+        if (m_timer != 0) {
+            KillTimer(nullptr, m_timer);
+        }
+        m_timer = SetTimer(nullptr, 0, 5000, &EndStuckMenu);
+    }
+    bool StuckMenuGuardFired() override {
+        if (m_timer != 0) {
+            KillTimer(nullptr, m_timer);
+            m_timer = 0;
+        }
+        return g_menuTimedOut;
+    }
+
+private:
+    static HMENU OpenMenu() {
+        const HWND window = OpenMenuWindow();
+        return window != nullptr ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0))
+                                 : nullptr;
+    }
+
+    WindowHandle m_owner = nullptr;
+    UINT_PTR m_timer = 0;
+};
+
 }  // namespace
+
+TARVOLEN_CONTRACT(PopupMenuContract, Win32, [] { return std::make_unique<Win32Menus>(); });

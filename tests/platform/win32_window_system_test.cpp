@@ -1,6 +1,6 @@
-// The Windows window system's forwarders with real windows: the creation
-// parameter reaches WM_NCCREATE and WM_CREATE while the default procedure
-// still sees the system's creation record, placement and client
+// The Windows window system's forwarders with real windows, beyond its
+// contract suite: the default procedure sees the system's creation record,
+// placement and client
 // coordinates, a redraw with RDW_UPDATENOW paints before it returns,
 // layered windows take their pictures and colour keys, mouse tracking
 // reports hover and leave, standard cursors load and swap, and the cursor
@@ -107,17 +107,12 @@ protected:
     std::vector<WindowHandle> m_windows;
 };
 
-TEST_F(Win32WindowSystem, CreationParameterReachesCreationMessagesBeforeCreateReturns) {
+// Where the creation parameter goes is in the window system's contract
+// suite (contract/window_system_contract.cpp); this is Windows' own.
+TEST_F(Win32WindowSystem, DefaultProcedureSeesTheSystemsCreationRecord) {
     int owner = 0;
     WindowHandle top = Create(0, WS_POPUP, 0, 0, 50, 40, nullptr, &owner);
     ASSERT_NE(top, nullptr);
-    ASSERT_EQ(g_seen.size(), 2u);
-    EXPECT_EQ(g_seen[0].message, static_cast<MessageId>(WM_NCCREATE));
-    EXPECT_EQ(g_seen[1].message, static_cast<MessageId>(WM_CREATE));
-    for (const SeenMessage& seen : g_seen) {
-        EXPECT_EQ(seen.window, top);
-        EXPECT_EQ(seen.lParam, reinterpret_cast<LParam>(&owner));
-    }
     // The default procedure got the system's creation record for
     // WM_NCCREATE: it set the title from it.
     wchar_t title[32] = {};
@@ -128,8 +123,6 @@ TEST_F(Win32WindowSystem, CreationParameterReachesCreationMessagesBeforeCreateRe
     WindowHandle child = Create(0, WS_CHILD, 1, 1, 10, 10, top, &childOwner);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(ToHandle(GetParent(ToHwnd(child))), top);
-    ASSERT_EQ(g_seen.size(), 4u);
-    EXPECT_EQ(g_seen[3].lParam, reinterpret_cast<LParam>(&childOwner));
 }
 
 TEST_F(Win32WindowSystem, PlacementWorkAreaAndClientCoordinates) {

@@ -1,9 +1,8 @@
-// The URL cache against the real WinINet: entries committed to the cache
-// (one with an address so long that its entry needs more than 4096 bytes)
-// are found by the unfiltered enumeration with the size rule of WinINet (a
-// buffer too small fails and names the size needed, a success names the
-// bytes taken), read by their source address and deleted through the
-// boundary, after which the cache is empty.
+// The URL cache against the real WinINet: the contract suites over the
+// prefix's cache, and the size rule of WinINet's enumeration with its error
+// codes (a buffer too small fails and names the size needed, a success
+// names the bytes taken), with entries committed to the cache, one with an
+// address so long that its entry needs more than 4096 bytes.
 
 #include <windows.h>
 
@@ -13,9 +12,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "contract/url_cache_contract.h"
 #include "platform/win32/web/wininet_url_cache.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool CommitEntry(const std::wstring& url) {
                                 L"htm", nullptr) != FALSE;
 }
 
-bool InCache(const std::wstring& url) {
+bool CachedByWinInet(const std::wstring& url) {
     DWORD size = 0;
     GetUrlCacheEntryInfoW(url.c_str(), nullptr, &size);
     return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
@@ -61,13 +62,38 @@ std::vector<std::wstring> Enumerate(platform::IUrlCache& cache) {
     return urls;
 }
 
+// What earlier runs or other tests left in the cache goes first.
+void EmptyTheCache(platform::IUrlCache& cache) {
+    for (const std::wstring& url : Enumerate(cache)) {
+        DeleteUrlCacheEntryW(url.c_str());
+    }
+}
+
+// The real cache of the Wine prefix (or of the user on Windows) for the
+// contract suites, emptied first.
+class WinInetCacheEntries : public UrlCacheSubject {
+public:
+    WinInetCacheEntries() { EmptyTheCache(m_cache); }
+    platform::IUrlCache& Cache() override { return m_cache; }
+    bool ClearsAtOnce() override { return false; }
+    void Populate(const std::vector<std::wstring>& urls) override {
+        for (const std::wstring& url : urls) {
+            ASSERT_TRUE(CommitEntry(url)) << GetLastError();
+        }
+    }
+    bool InCache(const std::wstring& url) override { return CachedByWinInet(url); }
+    void ExpectEnumerationEnded() override {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    }
+
+private:
+    win32platform::CWinInetUrlCache m_cache;
+};
+
 class WinInetUrlCache : public ::testing::Test {
 protected:
     void SetUp() override {
-        // What earlier runs or other tests left in the cache goes first.
-        for (const std::wstring& url : Enumerate(m_cache)) {
-            DeleteUrlCacheEntryW(url.c_str());
-        }
+        EmptyTheCache(m_cache);
         ASSERT_TRUE(Enumerate(m_cache).empty());
         m_urls = {L"http://127.0.0.1:18700/index.html", L"http://127.0.0.1:18700/game.js",
                   L"http://127.0.0.1:18700/long?" + std::wstring(3000, L'q'),
@@ -80,14 +106,6 @@ protected:
     win32platform::CWinInetUrlCache m_cache;
     std::vector<std::wstring> m_urls;
 };
-
-TEST_F(WinInetUrlCache, EnumerationFindsEveryEntryByItsSourceAddress) {
-    std::vector<std::wstring> found = Enumerate(m_cache);
-    std::sort(found.begin(), found.end());
-    std::vector<std::wstring> expected = m_urls;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected);
-}
 
 TEST_F(WinInetUrlCache, TooSmallBufferFailsWithTheSizeNeededAndLeavesTheEnumerationInPlace) {
     // No buffer at all: the start fails and names the first entry's size.
@@ -143,71 +161,9 @@ TEST_F(WinInetUrlCache, TooSmallBufferFailsWithTheSizeNeededAndLeavesTheEnumerat
     EXPECT_EQ(seen, expected);
 }
 
-// The launcher's pass over the cache: a 4096-byte buffer, every entry
-// deleted as it is found, one repeat of a failed call with the size it
-// named.
-int ClearPass(platform::IUrlCache& cache, int& repeats) {
-    int deleted = 0;
-    std::uint32_t size = 4096;
-    platform::UrlCacheEnumeration enumeration = nullptr;
-    bool repeated = false;
-    for (;;) {
-        std::vector<std::uint8_t> buffer(size);
-        bool found = false;
-        if (enumeration == nullptr) {
-            enumeration = cache.FindFirstEntry(buffer.data(), size);
-            found = enumeration != nullptr;
-        } else {
-            found = cache.FindNextEntry(enumeration, buffer.data(), size);
-        }
-        if (found) {
-            repeated = false;
-            deleted += cache.DeleteEntry(cache.EntrySourceUrl(buffer.data())) ? 1 : 0;
-            size = static_cast<std::uint32_t>(buffer.size());
-            continue;
-        }
-        if (repeated) {
-            break;
-        }
-        repeated = true;
-        ++repeats;
-    }
-    cache.CloseEnumeration(enumeration);
-    return deleted;
-}
-
-TEST_F(WinInetUrlCache, DeletingWhatTheEnumerationFindsEmptiesTheCache) {
-    int repeats = 0;
-    EXPECT_EQ(ClearPass(m_cache, repeats), static_cast<int>(m_urls.size()));
-    // One repeat for the long entry, one for the end.
-    EXPECT_EQ(repeats, 2);
-    for (const std::wstring& url : m_urls) {
-        EXPECT_FALSE(InCache(url));
-    }
-    EXPECT_TRUE(Enumerate(m_cache).empty());
-
-    // An empty cache: the start fails, and so does its repeat.
-    repeats = 0;
-    EXPECT_EQ(ClearPass(m_cache, repeats), 0);
-    EXPECT_EQ(repeats, 1);
-    std::uint32_t size = 4096;
-    std::vector<std::uint8_t> buffer(size);
-    EXPECT_EQ(m_cache.FindFirstEntry(buffer.data(), size), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
-    // Nothing was needed, so nothing is named.
-    EXPECT_EQ(size, 4096u);
-}
-
-TEST_F(WinInetUrlCache, DeleteOfAnAddressNotInTheCacheFailsAndUnknownEnumerationsAreIgnored) {
-    EXPECT_FALSE(m_cache.DeleteEntry(L"http://127.0.0.1:18700/never-cached"));
-    std::uint32_t size = 4096;
-    std::vector<std::uint8_t> buffer(size);
-    EXPECT_FALSE(m_cache.FindNextEntry(nullptr, buffer.data(), size));
-    m_cache.CloseEnumeration(nullptr);
-    EXPECT_TRUE(m_cache.DeleteEntry(m_urls[0]));
-    EXPECT_FALSE(InCache(m_urls[0]));
-    EXPECT_FALSE(m_cache.ClearAll());
-    EXPECT_TRUE(InCache(m_urls[1]));
-}
-
 }  // namespace
+
+TARVOLEN_CONTRACT(UrlCacheContract, WinInet,
+                  [] { return std::make_unique<WinInetCacheEntries>(); });
+TARVOLEN_CONTRACT(UrlCacheEntriesContract, WinInet,
+                  [] { return std::make_unique<WinInetCacheEntries>(); });

@@ -1,7 +1,8 @@
 // The notification area on a display of its own: an icon in a real XEmbed
 // tray (trayer) clicked with xdotool, an icon registered with a
 // StatusNotifierWatcher on the test's own session bus and activated over
-// D-Bus as a panel does, and no icon where neither is there. The watcher
+// D-Bus as a panel does, and no icon where neither is there; and the
+// notification area's contract suite in a trayer of its own. The watcher
 // lives in this process on a connection of its own, so it answers from the
 // same main loop the icon's registration waits in.
 
@@ -10,13 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "display_fixture.h"
 // After GoogleTest, as with Xlib.
 #include <gtk/gtkx.h>
 
+#include "contract/notification_area_contract.h"
 #include "platform/linux/desktop/gtk_notification_area.h"
 #include "platform/linux/windows/icon_resource.h"
 
@@ -234,8 +239,6 @@ protected:
 TEST_F(NotificationAreaTest, WithoutTrayOrWatcherTheIconIsRefused) {
     ASSERT_FALSE(TrayManagerRunning());
     ASSERT_NE(record.icon, nullptr);
-    EXPECT_EQ(tray.LoadIcon(nullptr, 151), record.icon);
-    EXPECT_EQ(tray.LoadIcon(nullptr, 9999), nullptr);
     EXPECT_FALSE(tray.AddIcon(record));
     EXPECT_FALSE(tray.DeleteIcon(record));
     // A watcher whose panel has no host to show items counts as none.
@@ -250,9 +253,9 @@ TEST_F(NotificationAreaTest, IconInAnXEmbedTrayReportsClicksToItsWindow) {
     ChildProgram trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
                          "--height", "32", "--SetDockType", "true"});
     ASSERT_TRUE(PumpUntil([&] { return TrayManagerRunning(); }));
+    // A second icon of the same window and id, and the deletes, are in the
+    // notification area's contract suite, run below in a tray like this.
     ASSERT_TRUE(tray.AddIcon(record));
-    // The same window and id cannot have two icons.
-    EXPECT_FALSE(tray.AddIcon(record));
     GtkWidget* icon = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
         icon = TrayIconWindow();
@@ -293,7 +296,6 @@ TEST_F(NotificationAreaTest, IconInAnXEmbedTrayReportsClicksToItsWindow) {
               (std::vector<LParam>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 
     EXPECT_TRUE(tray.DeleteIcon(record));
-    EXPECT_FALSE(tray.DeleteIcon(record));
     EXPECT_TRUE(PumpUntil([] { return TrayIconWindow() == nullptr; }));
 }
 
@@ -374,4 +376,54 @@ TEST_F(NotificationAreaTest, IconOfAStatusNotifierWatcherIsActivatedOverTheBus) 
     EXPECT_TRUE(tray.DeleteIcon(record));
 }
 
+// The GTK notification area in a real XEmbed tray (trayer) for the
+// contract suite, with a hidden window of the program.
+class GtkTray : public NotificationAreaSubject {
+public:
+    GtkTray() {
+        s_windows = &m_windows;
+        m_windows.InitializeUiThread();
+        EXPECT_TRUE(m_windows.EnsureToolkit());
+        platform::WindowClassInfo info;
+        info.procedure = &Procedure;
+        info.className = L"TarvolenNotificationAreaContract";
+        EXPECT_TRUE(m_windows.RegisterSharedClass(info));
+        m_window = m_windows.CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
+                                                200, 100, nullptr, nullptr, nullptr);
+        EXPECT_NE(m_window, nullptr);
+        Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+        const Atom selection = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (XGetSelectionOwner(display, selection) == 0 &&
+               std::chrono::steady_clock::now() < end) {
+            if (!g_main_context_iteration(nullptr, FALSE)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        EXPECT_NE(XGetSelectionOwner(display, selection), 0u) << "trayer did not start";
+    }
+    ~GtkTray() override {
+        m_windows.DestroyNativeWindow(m_window);
+        m_windows.UninitializeUiThread();
+        s_windows = nullptr;
+    }
+    platform::INotificationArea& Tray() override { return m_tray; }
+    InstanceHandle Instance() override { return nullptr; }
+    WindowHandle Window() override { return m_window; }
+
+private:
+    static LResult Procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+        return s_windows->DefaultProcedure(window, message, wParam, lParam);
+    }
+
+    static inline gtkplatform::CGtkWindowSystem* s_windows = nullptr;
+    ChildProgram m_trayer{{"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                           "--height", "32", "--SetDockType", "true"}};
+    gtkplatform::CGtkWindowSystem m_windows;
+    gtkplatform::CGtkNotificationArea m_tray{m_windows};
+    WindowHandle m_window = nullptr;
+};
+
 }  // namespace
+
+TARVOLEN_CONTRACT(NotificationAreaContract, GtkXEmbed, [] { return std::make_unique<GtkTray>(); });

@@ -1,12 +1,18 @@
 // Popup menus of the Linux window system on a display with a window manager,
-// chosen and dismissed with xdotool as a player would: the chosen command,
-// 0 when dismissed, check marks, the place on the screen, the queue running
-// while the menu is open, and the pointer position.
+// chosen and dismissed with xdotool as a player would: the popup menu's
+// contract suite over them, and what is GTK's own: the labels with their
+// access keys, the queue running while the menu is open, the menu ending
+// with a quit or with its owner, and the pointer position.
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "contract/popup_menu_contract.h"
 #include "display_fixture.h"
+#include "platform/linux/files/utf8.h"
 
 namespace {
 
@@ -104,7 +110,6 @@ TEST_F(PopupMenuTest, ClickedEntryIsReturnedWithTheQueueRunningWhileTheMenuIsOpe
     bool workRan = false;
     std::vector<std::string> labels;
     bool autorunChecked = false, othersUnchecked = true;
-    int menuX = -1, menuY = -1;
     int chosen = -1;
     // Opened from the release of a click in the window, as the settings
     // button opens it: inside the dispatch of the input event.
@@ -126,7 +131,6 @@ TEST_F(PopupMenuTest, ClickedEntryIsReturnedWithTheQueueRunningWhileTheMenuIsOpe
                 othersUnchecked = othersUnchecked && !checked;
             }
         }
-        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &menuX, &menuY);
         int x = 0, y = 0;
         EntryCentre(entries[3], x, y);
         Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
@@ -145,22 +149,15 @@ TEST_F(PopupMenuTest, ClickedEntryIsReturnedWithTheQueueRunningWhileTheMenuIsOpe
     EXPECT_EQ(labels, (std::vector<std::string>{"刷新", "开机启动", "清理缓存", "E_xit & more"}));
     EXPECT_TRUE(autorunChecked);
     EXPECT_TRUE(othersUnchecked);
-    EXPECT_EQ(menuX, 300);
-    EXPECT_EQ(menuY, 200);
     EXPECT_EQ(ShownMenu(), nullptr);
-    // Nothing is posted to the owner when the command is returned.
-    Pump(100);
-    EXPECT_TRUE(MessagesOf(WM_COMMAND).empty());
 }
 
-TEST_F(PopupMenuTest, DismissedMenuAnswersZero) {
+TEST_F(PopupMenuTest, AQuitOrTheOwnersEndDismissesTheMenuWithZero) {
     struct Case {
         const char* name;
         std::function<void()> dismiss;
     };
     const Case cases[] = {
-        {"Escape", [] { Xdotool("key Escape"); }},
-        {"a click elsewhere", [] { Xdotool("mousemove 40 40 click 1"); }},
         {"a quit", [this] { windows.PostQuit(0); }},
         // The menu goes with its owner, as on Windows.
         {"the owner destroyed", [this] { windows.DestroyNativeWindow(owner); }},
@@ -184,19 +181,6 @@ TEST_F(PopupMenuTest, DismissedMenuAnswersZero) {
     EXPECT_EQ(windows.WidgetOf(owner), nullptr);
 }
 
-TEST_F(PopupMenuTest, HiddenOwnersMenuChosenWithTheKeyboardPostsTheCommandWithoutReturnCmd) {
-    // The notification area's menu opens while its window is hidden.
-    windows.Show(owner, SW_HIDE);
-    ASSERT_TRUE(PumpUntil([&] { return !Viewable(owner); }));
-    const std::vector<MenuItem> trayMenu = {Command(32781, L"打开"), Command(32782, L"退出")};
-    const int result =
-        Track(trayMenu, TPM_RIGHTBUTTON, [&](GtkWidget*) { Xdotool("key Down Down Return"); });
-    EXPECT_EQ(result, 1);
-    ASSERT_TRUE(PumpUntil([&] { return !MessagesOf(WM_COMMAND).empty(); }));
-    EXPECT_EQ(MessagesOf(WM_COMMAND)[0].wParam, 32782u);
-    EXPECT_EQ(MessagesOf(WM_COMMAND)[0].hwnd, owner);
-}
-
 TEST_F(PopupMenuTest, CursorPositionIsThePointerOnTheScreen) {
     MovePointer(123, 456);
     WindowPoint point{-1, -1};
@@ -204,4 +188,145 @@ TEST_F(PopupMenuTest, CursorPositionIsThePointerOnTheScreen) {
         [&] { return windows.GetCursorPosition(point) && point.x == 123 && point.y == 456; }));
 }
 
+// The GTK window system's menus for the popup menu's contract suite: the
+// open menu read from its widgets, keys and clicks sent with xdotool.
+class GtkMenus : public PopupMenuSubject {
+public:
+    GtkMenus() {
+        s_current = this;
+        m_windows.InitializeUiThread();
+        EXPECT_TRUE(m_windows.EnsureToolkit());
+        platform::WindowClassInfo info;
+        info.procedure = &OwnerProcedure;
+        info.className = L"TarvolenPopupMenuContract";
+        EXPECT_TRUE(m_windows.RegisterSharedClass(info));
+        m_owner = m_windows.CreateNativeWindow(0, info.className, L"owner", WS_POPUP, 100, 100, 400,
+                                               300, nullptr, nullptr, nullptr);
+        EXPECT_NE(m_owner, nullptr);
+        m_windows.Show(m_owner, SW_SHOWNORMAL);
+        EXPECT_TRUE(PumpUntil([&] { return Mapped(); }, 3000));
+        PumpUntil([] { return false; }, 100);
+    }
+    ~GtkMenus() override {
+        if (m_guard != 0) {
+            g_source_remove(m_guard);
+        }
+        m_windows.DestroyNativeWindow(m_owner);
+        m_windows.UninitializeUiThread();
+        PumpUntil([] { return false; }, 50);
+        s_current = nullptr;
+    }
+    platform::IWindowSystem& Windows() override { return m_windows; }
+    WindowHandle Owner() override { return m_owner; }
+    void HideOwner() override {
+        m_windows.Show(m_owner, SW_HIDE);
+        EXPECT_TRUE(PumpUntil([&] { return !Mapped(); }, 3000));
+    }
+    bool MenuOnScreen() override { return ShownMenu() != nullptr; }
+    MenuView ReadMenu() override {
+        MenuView shown;
+        GtkWidget* menu = ShownMenu();
+        if (menu == nullptr) {
+            return shown;
+        }
+        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu)), &shown.x,
+                              &shown.y);
+        for (GtkWidget* widget : Entries(menu)) {
+            MenuEntryView entry;
+            entry.separator = GTK_IS_SEPARATOR_MENU_ITEM(widget);
+            entry.checked = GTK_IS_CHECK_MENU_ITEM(widget) &&
+                            gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget));
+            const char* label =
+                entry.separator ? nullptr : gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+            entry.text = label != nullptr ? gtkplatform::DecodeUtf8Lenient(label) : L"";
+            shown.entries.push_back(entry);
+        }
+        return shown;
+    }
+    void ClickEntry(std::size_t index) override {
+        GtkWidget* menu = ShownMenu();
+        const std::vector<GtkWidget*> entries =
+            menu != nullptr ? Entries(menu) : std::vector<GtkWidget*>();
+        ASSERT_LT(index, entries.size());
+        int x = 0, y = 0;
+        EntryCentre(entries[index], x, y);
+        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+    void ClickElsewhere() override { Xdotool("mousemove 40 40 click 1"); }
+    void PressKeys(const std::vector<MenuKey>& keys) override {
+        std::string names;
+        for (MenuKey key : keys) {
+            names += key == MenuKey::Up       ? " Up"
+                     : key == MenuKey::Down   ? " Down"
+                     : key == MenuKey::Right  ? " Right"
+                     : key == MenuKey::Return ? " Return"
+                                              : " Escape";
+        }
+        Xdotool("key" + names);
+    }
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            if (!g_main_context_iteration(nullptr, FALSE)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        return true;
+    }
+    std::vector<WParam> Commands() override { return m_commands; }
+    void ArmStuckMenuGuard() override {
+        m_guardFired = false;
+        if (m_guard != 0) {
+            g_source_remove(m_guard);
+        }
+        m_guard = g_timeout_add(
+            5000,
+            +[](gpointer data) {
+                auto* self = static_cast<GtkMenus*>(data);
+                self->m_guard = 0;
+                if (GtkWidget* menu = ShownMenu()) {
+                    self->m_guardFired = true;
+                    gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+    bool StuckMenuGuardFired() override {
+        if (m_guard != 0) {
+            g_source_remove(m_guard);
+            m_guard = 0;
+        }
+        return m_guardFired;
+    }
+
+private:
+    bool Mapped() {
+        GtkWidget* widget = m_windows.WidgetOf(m_owner);
+        return widget != nullptr && gtk_widget_get_mapped(widget);
+    }
+
+    static LResult OwnerProcedure(WindowHandle window, MessageId message, WParam wParam,
+                                  LParam lParam) {
+        GtkMenus* self = s_current;
+        if (message == WM_COMMAND && window == self->m_owner) {
+            self->m_commands.push_back(wParam);
+            return 0;
+        }
+        return self->m_windows.DefaultProcedure(window, message, wParam, lParam);
+    }
+
+    static inline GtkMenus* s_current = nullptr;
+    gtkplatform::CGtkWindowSystem m_windows;
+    WindowHandle m_owner = nullptr;
+    std::vector<WParam> m_commands;
+    guint m_guard = 0;
+    bool m_guardFired = false;
+};
+
 }  // namespace
+
+TARVOLEN_CONTRACT(PopupMenuContract, Gtk, [] { return std::make_unique<GtkMenus>(); });
