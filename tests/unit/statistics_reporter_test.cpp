@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/global_module.h"
+#include "base/build_settings.h"
 #include "fakes/fake_platform.h"
 
 namespace {
@@ -203,6 +204,13 @@ TEST_F(StatisticsReporterTest, ReportsGoToTheTemporaryFolderAndEndThroughTheCall
 }  // namespace
 
 namespace {
+
+// A report's server that accepts and stops answering is given up after a
+// minute of silence, as WinINet's receive time-out does; only test builds
+// of the end-to-end checks shorten it.
+TEST(StatisticsReporterStall, TheShippedBuildWaitsSixtySecondsForASilentServer) {
+    EXPECT_EQ(kHttpStallTimeoutSeconds, 60u);
+}
 
 TEST(StatisticsReporterWithoutGuid, EmptyIdentifierIsWrittenAndTriedAgainNextTime) {
     FakePlatform fake;

@@ -1,4 +1,4 @@
-// xqfetch on Linux: libcurl, POSIX files, random GUIDs.
+// xqfetch on Linux: libcurl, POSIX files, random GUIDs, the system clock.
 
 #include <cstdio>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "base/guid_text.h"
 #include "platform/gtk/curl_http_client.h"
+#include "platform/gtk/posix_clock.h"
 #include "platform/gtk/posix_file_system.h"
 #include "platform/gtk/random_guid_source.h"
 #include "platform/gtk/utf8.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     gtkplatform::CCurlHttpClient http(
         idleLimit > 0 ? idleLimit : gtkplatform::CCurlHttpClient::kDefaultStallSeconds);
     gtkplatform::CPosixFileSystem files;
+    gtkplatform::CPosixClock clock;
     gtkplatform::CRandomGuidSource guidSource;
     CGuidText guids(guidSource);
 
@@ -36,5 +38,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", line.c_str());
     };
     console.toUtf8 = [](const std::wstring& text) { return gtkplatform::EncodeUtf8(text); };
-    return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
+    return xqfetch::Run(arguments, DownloadServices{http, files, guids, clock}, console);
 }

@@ -1,6 +1,7 @@
 // The Windows platform of the process.
 
 #include "app/app_paths.h"
+#include "base/build_settings.h"
 #include "platform/platform.h"
 #include "platform/win32/authenticode_signature.h"
 #include "platform/win32/diagnostic_log.h"
@@ -29,7 +30,7 @@ namespace {
 struct TransferParts {
     win32platform::CWin32FileSystem files;
     win32platform::CWin32GuidSource guids;
-    win32platform::CWinInetHttpClient http;
+    win32platform::CWinInetHttpClient http{kHttpStallTimeoutSeconds * 1000};
     win32platform::CWin32SystemInfo system;
 };
 
