@@ -7,10 +7,18 @@ WINE_LOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mshtml=d;winemenubuilder.exe=d"
 
-# wine_prefix FOLDER: a fresh prefix for this run.
+# wine_prefix FOLDER: a fresh prefix for this run. With TARVOLEN_WINE_TEMPLATE
+# naming a prefix made by wine_prefix (scripts/test makes one before the
+# checks), a copy of it: the same as a new one, in a fraction of the time.
 wine_prefix() {
   export WINEPREFIX=$1
   rm -rf "$WINEPREFIX"
+  if [ -n "${TARVOLEN_WINE_TEMPLATE:-}" ] && [ -f "$TARVOLEN_WINE_TEMPLATE/system.reg" ] &&
+    [ "$TARVOLEN_WINE_TEMPLATE" != "$WINEPREFIX" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    cp -a "$TARVOLEN_WINE_TEMPLATE" "$WINEPREFIX" && return 0
+    rm -rf "$WINEPREFIX"
+  fi
   mkdir -p "$WINEPREFIX"
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
   wine_cjk_font
