@@ -10,6 +10,9 @@
 #                                   stopped changing); FILE is the last one
 #                                   taken when it never settles. Only after a
 #                                   wait for the change itself has begun.
+#   mark_screen                     remembers the screen as it is now
+#   wait_screen_change [SECONDS]    until the screen differs from the one
+#                                   marked, then until it has settled
 
 wait_until() {
   local deadline=$((SECONDS + $1 + 1)) limit=$1
@@ -47,4 +50,21 @@ wait_settled() {
   local settled=$?
   rm -f "$previous"
   return $settled
+}
+
+mark_screen() {
+  screen_mark=${TMPDIR:-/tmp}/tarvolen-mark-$$.png
+  import -window root "$screen_mark" 2>/dev/null
+}
+
+wait_screen_change() {
+  local now=${TMPDIR:-/tmp}/tarvolen-now-$$.png
+  changed_from_mark() {
+    import -window root "$now" 2>/dev/null
+    [ "$(compare -metric AE "$screen_mark" "$now" null: 2>&1)" != 0 ]
+  }
+  wait_until "${1:-10}" changed_from_mark && wait_settled "$now" "${1:-10}"
+  local changed=$?
+  rm -f "$now" "$screen_mark"
+  return $changed
 }
