@@ -162,8 +162,9 @@ expect "$prefix: SIGTERM with a message box open ends the program within a secon
 fresh_launch
 expect "$prefix: the game window opens again" enter_game
 sleep 0.5
+mark_screen
 xdotool mousemove $((area_w - 148)) 14 click 1
-sleep 0.8
+wait_screen_change
 screenshot "$shots/game-settings-menu.png"
 # The menu is a white box under the button, over the magenta page.
 expect "$prefix: the settings menu is open" \

@@ -183,8 +183,9 @@ screenshot "$shots/settings-menu-done.png"
 expect "$prefix: the menu's logon start writes the autostart entry" test -f "$autostart"
 expect "$prefix: whose Exec line starts the program, quoted, with /autorun" \
   grep -qxF "Exec=\"$folder/xqvantel\" /autorun" "$autostart"
+mark_screen
 xdotool mousemove $((right - 167 + 19)) 14 click 1
-sleep 0.5
+wait_screen_change
 screenshot "$shots/settings-menu.png"
 xdotool key Escape
 sleep 0.3

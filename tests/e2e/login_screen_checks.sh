@@ -58,7 +58,7 @@ instant_click_moves_nothing() {
     sleep 0.03
   done
   xdotool mouseup 1
-  sleep 0.7
+  wait_until 5 login_screen_at "$((x + 50)) $((y + 30))"
   expect "$prefix: ... while a held press drags the pair" \
     test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x + 50)) $((y + 30))"
 }
@@ -139,16 +139,18 @@ expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
 
 # 3. Hover and link buttons.
 convert "$shots/loaded.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-normal.png"
+mark_screen
 xdotool mousemove $((x0 + 230)) $((y0 + 298))
 sleep 0.2
 xdotool mousemove $((x0 + 237)) $((y0 + 301))
-sleep 0.8
+wait_screen_change
 screenshot "$shots/hover.png"
 convert "$shots/hover.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-hover.png"
 expect "$prefix: the gift button takes its hover picture" \
   test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-hover.png" null: 2>&1)" -gt 100
+mark_screen
 xdotool mousemove $((x0 + 600)) $((y0 + 120))
-sleep 0.5
+wait_screen_change
 screenshot "$work/left.png"
 convert "$work/left.png" -crop "130x35+$((x0 + 172))+$((y0 + 284))" "$work/gift-left.png"
 expect "$prefix: and gives it back when the mouse leaves" \
@@ -171,7 +173,7 @@ for step in $(seq 1 10); do
   sleep 0.03
 done
 xdotool mouseup 1
-sleep 0.5
+wait_until 5 login_screen_at "$((x0 + 100)) $((y0 + 50))"
 expect "$prefix: dragging moves both windows together" \
   test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x0 + 100)) $((y0 + 50))"
 x1=$((x0 + 100))

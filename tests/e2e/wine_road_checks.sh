@@ -342,8 +342,7 @@ upgrade_run() {
   launch "$folder"
   local notice
   notice=$(wait_visible '升级提醒' 60) || return 1
-  sleep 0.5
-  screenshot "$shots/$1-notice.png"
+  wait_settled "$shots/$1-notice.png"
   answer_dialog Return '升级提醒' || return 1
   wait_until 20 grep -q '^/Xq/qk/official/Xqqk.exe' "$work/site.log"
 }
