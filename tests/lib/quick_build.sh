@@ -20,11 +20,14 @@ quick_build() {
     toolchain=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
   fi
   mkdir -p "$top/build"
+  # One build at a time in the folder: checks running side by side may both
+  # ask for it.
   if ! {
-    cmake -S "$top" -B "$folder" -G Ninja "${toolchain[@]}" -DTARVOLEN_TESTS=OFF \
-      -DTARVOLEN_LOGIN_LOAD_TIMEOUT_MS=3000 -DTARVOLEN_HTTP_STALL_TIMEOUT_S=3 &&
+    flock 9 &&
+      cmake -S "$top" -B "$folder" -G Ninja "${toolchain[@]}" -DTARVOLEN_TESTS=OFF \
+        -DTARVOLEN_LOGIN_LOAD_TIMEOUT_MS=3000 -DTARVOLEN_HTTP_STALL_TIMEOUT_S=3 &&
       cmake --build "$folder" -j "${TARVOLEN_JOBS:-$(nproc)}" --target xqvantel
-  } > "$top/build/$1-quick-timeout.log" 2>&1 || [ ! -x "$program" ]; then
+  } 9> "$folder.lock" > "$top/build/$1-quick-timeout.log" 2>&1 || [ ! -x "$program" ]; then
     tail -n 40 "$top/build/$1-quick-timeout.log" >&2
     return 1
   fi
