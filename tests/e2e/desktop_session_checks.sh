@@ -197,6 +197,14 @@ check_gnome_session() {
   # The windows' class is the one the desktop entry names; they carry the icon.
   local class named=0 icons=0
   class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  # The icons may come after the pictures.
+  icons_set() {
+    local id
+    for id in $(awk '{print $1}' <<< "$windows"); do
+      xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (256 x 256)\|Icon (48 x 48)' || return 1
+    done
+  }
+  wait_until 10 icons_set
   for id in $(awk '{print $1}' <<< "$windows"); do
     xprop -id "$id" WM_CLASS | grep -q "\"$class\"\$" && named=$((named + 1))
     xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (256 x 256)\|Icon (48 x 48)' && icons=$((icons + 1))
