@@ -187,7 +187,9 @@ y1=$((y1 + 30))
 # brings it back where it was.
 xdotool mousemove $((x1 + 166 + 100)) $((y1 + 319 + 50)) click 1
 wait_for_log /controller/enter.php 10
-wait_until 10 game_window_shown
+# The game window in place with its page loaded (its frame asked for) and
+# painted.
+wait_until 10 game_window_shown && wait_for_log /game/frame.html 10 && wait_settled "$work/game.png"
 expect "$prefix: the enter-game address is loaded once, by the game window" \
   test "$(grep -c 'wd_entergame' "$work/site.log")" -eq 1
 expect "$prefix: the game window replaces the login screen" \
