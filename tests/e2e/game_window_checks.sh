@@ -257,7 +257,7 @@ expect "$prefix: and loads its page again" test "$(grep -c /controller/client.ph
 
 # 6. Entering again; the close question; the page's way back.
 expect "$prefix: entering works again" enter_game
-xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
+focus_window "$game"; xdotool key alt+F4
 expect "$prefix: closing by the window manager asks first" answer_dialog Return
 expect "$prefix: No, the default, keeps the game" is_viewable "$game"
 xdotool mousemove $((20 + 120)) $((27 + 120 + 50)) click 1

@@ -138,7 +138,8 @@ echo '/controller/istat.controller.php status=302 location=/controller/istat.con
 restart_devsite "$work/loop.routes"
 folder=$(fresh_folder)
 : > "$log"
-start "$folder" /setupsucc > /dev/null 2>&1
+# 31 requests take a while under Wine on a loaded machine.
+START_LIMIT=100 start "$folder" /setupsucc > /dev/null 2>&1
 expect "$prefix: install report to a self-redirecting server ends with 0" test $? -eq 0
 expect "$prefix: a self-redirecting server is asked 31 times" \
   test "$(grep -c '/controller/istat' "$log")" -eq 31

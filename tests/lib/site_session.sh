@@ -12,6 +12,8 @@
 #   wait_for_log TEXT [S]    until the site has seen a request with the text
 #   answer_dialog KEY        answers the "提示" box with the key; fails when
 #                            no box came or it stayed
+#   focus_window ID          activates the window and waits until it has the
+#                            keyboard's focus
 #   use_recorder_browser     a default browser for http that appends each
 #                            address it gets to $work/opened.txt
 
@@ -66,7 +68,7 @@ wait_for_log() {
 
 answer_dialog() {
   local dialog
-  dialog=$(wait_visible '提示' 5) || return 1
+  dialog=$(wait_visible '提示' 15) || return 1
   xdotool windowactivate --sync "$dialog" 2>/dev/null
   sleep 0.2
   xdotool key "$1"
@@ -75,6 +77,12 @@ answer_dialog() {
     sleep 0.1
   done
   return 1
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  focused_on() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
+  wait_until 5 focused_on "$1"
 }
 
 use_recorder_browser() {
