@@ -19,3 +19,7 @@ set(TARVOLEN_LEGACY_CODEPAGE "936" CACHE STRING "Legacy code page of non-UTF-8 s
 # window stops it and shows its retry text. The shipped value is 30000; only
 # end-to-end checks build a shorter one.
 set(TARVOLEN_LOGIN_LOAD_TIMEOUT_MS "30000" CACHE STRING "Login page load time-out in milliseconds")
+# How long an HTTP exchange may go without receiving anything (or take to
+# connect, or to complete its answer's head) before it fails. The shipped
+# value is 60; only end-to-end checks build a shorter one.
+set(TARVOLEN_HTTP_STALL_TIMEOUT_S "60" CACHE STRING "HTTP stall time-out in seconds")

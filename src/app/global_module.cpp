@@ -32,7 +32,7 @@ CGlobalModule::CGlobalModule(platform::Platform& platform)
     }
     // The workers start with the first task.
     downloader = std::make_unique<CHttpDownloader>(
-        DownloadServices{platform.http, platform.files, *m_guids}, m_guids);
+        DownloadServices{platform.http, platform.files, *m_guids, platform.clock}, m_guids);
     m_updateChecker.UseDownloader(downloader.get(), &CGlobalModule::OnDownloadEvent, this);
 }
 

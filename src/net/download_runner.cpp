@@ -1,8 +1,5 @@
 #include "net/download_runner.h"
 
-#include <chrono>
-#include <thread>
-
 #include "base/text_helpers.h"
 #include "net/download_worker.h"
 
@@ -180,7 +177,7 @@ void RunTask(const DownloadServices& services, const DownloadWorkerState& worker
             }
             // About a second between attempts, cut short by a stop.
             for (int pause = 0; pause < 10 && !worker.StopRequested(); ++pause) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                services.clock.Pause(100);
             }
             if (worker.StopRequested()) {
                 break;

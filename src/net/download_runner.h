@@ -7,6 +7,7 @@
 
 #include "base/guid_text.h"
 #include "net/download_task.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/http_client.h"
 
@@ -16,6 +17,8 @@ struct DownloadServices {
     platform::IHttpClient& http;
     platform::IFileSystem& files;
     CGuidText& guids;
+    // The pauses between attempts.
+    platform::IClock& clock;
 };
 
 inline constexpr wchar_t kDownloadAgent[] = L"HTTPDownloader";

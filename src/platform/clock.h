@@ -1,5 +1,7 @@
 #pragma once
-// The system clock in local time.
+// The system clock in local time, and the pauses the program waits out.
+
+#include <cstdint>
 
 namespace platform {
 
@@ -17,6 +19,9 @@ public:
     virtual ~IClock() = default;
     // False when the current time cannot be converted to local time.
     virtual bool NowLocal(LocalTime& out) = 0;
+    // Blocks the calling thread for about that long; a test's clock only
+    // counts the time, so pauses cost nothing there.
+    virtual void Pause(std::uint32_t milliseconds) = 0;
 };
 
 }  // namespace platform

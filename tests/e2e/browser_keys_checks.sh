@@ -10,30 +10,10 @@
 #
 #   browser_keys_checks.sh
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-keys-XXXXXX)
-shots=$top/build/e2e/keys
-rm -rf "$shots"
-mkdir -p "$shots"
-dock=
+begin_checks keys-linux keys
 game=
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  [ -n "$dock" ] && kill "$dock" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" keys-linux
-  rm -rf "$work"
-}
-trap cleanup EXIT
 start_xvfb openbox
 xsetroot -solid "#2B4A6F"
 use_program linux
@@ -42,13 +22,19 @@ prefix="linux browser keys"
 # A dock at the bottom edge, so the work area is smaller than the screen.
 trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel \
   --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
-dock=$!
+helpers+=($!)
 for _ in $(seq 100); do
   xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.05
 done
-sleep 0.5
 read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+# The window manager has taken the dock's edge off the work area.
+dock_reserved() {
+  local h
+  h=$(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\4/')
+  [ -n "$h" ] && [ "$h" -lt "$screen_h" ]
+}
+wait_until 10 dock_reserved
 read -r _ _ area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/')
 # The windows' controls by name; the game window fills the work area.
 read -r page_x page_y _ < <(control_rect login browser)
@@ -56,14 +42,6 @@ read -r close_x close_y < <(control_centre login close)
 read -r _ _ _ bar < <(control_rect game titlebar "$area_w" "$area_h")
 read -r settings_x settings_y < <(control_centre game settings "$area_w" "$area_h")
 
-start_site() {
-  python3 "$top/tests/e2e/keys_site.py" 18080 "$work/site.log" &
-  site=$!
-  for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:18080/ping" && return 0
-    sleep 0.05
-  done
-}
 count_of() {
   grep -c -- "$1" "$work/site.log" 2>/dev/null
 }
@@ -120,7 +98,7 @@ enter_game() {
   wait_count /game-printed-at-load 1 10
 }
 
-start_site
+serve_site keys_site.py
 
 # 1. Keys typed as soon as the login screen is there reach its field.
 fresh_launch
@@ -133,12 +111,13 @@ expect "$prefix: the login page's print at load opened no dialog" \
 
 # 2. F5 and Ctrl+R reload the login page.
 loads=$(count_of /controller/client.php)
+printed=$(count_of /login-printed-at-load)
 xdotool key F5
 expect "$prefix: F5 reloads the login page" wait_count /controller/client.php $((loads + 1))
-sleep 0.5
+wait_count /login-printed-at-load $((printed + 1))
 xdotool key ctrl+r
 expect "$prefix: Ctrl+R reloads the login page" wait_count /controller/client.php $((loads + 2))
-sleep 0.5
+wait_count /login-printed-at-load $((printed + 2))
 expect "$prefix: the reloaded login screen stays where it was" \
   test "$(login_origin)" = "$lx $ly"
 
@@ -151,22 +130,23 @@ before=$(size_of "$game")
 screenshot "$shots/game.png"
 xdotool mousemove 120 $((bar + 50)) click 1
 expect "$prefix: the game page went full screen" wait_count "/fs?state=1" 1
-sleep 1
-screenshot "$shots/game-full-screen.png"
+full_screen_size() { test "$(size_of "$game")" = "${screen_w}x${screen_h}"; }
+wait_until 10 full_screen_size && wait_settled "$shots/game-full-screen.png"
 expect "$prefix: full screen covers the whole screen, dock included" \
   test "$(size_of "$game")" = "${screen_w}x${screen_h}"
 expect "$prefix: the page covers the title bar in full screen" \
   test "$(count_colour "$shots/game-full-screen.png" 300 0 $((screen_w - 300)) "$bar" D81B60)" -gt $(((screen_w - 300) * bar * 9 / 10))
 xdotool key Escape
 expect "$prefix: Escape leaves full screen" wait_count "/fs?state=0" 1
-sleep 1
-screenshot "$shots/game-back.png"
+size_back() { test "$(size_of "$game")" = "$before"; }
+wait_until 10 size_back && wait_settled "$shots/game-back.png"
 expect "$prefix: the window fills the work area again" test "$(size_of "$game")" = "$before"
 expect "$prefix: the title bar is back" \
   test "$(count_colour "$shots/game-back.png" 0 0 "$area_w" "$bar" D81B60)" -eq 0
 expect "$prefix: F5 reloads the game page" \
   sh -c "loads=\$(grep -c /controller/enter.php '$work/site.log'); xdotool key F5; for i in \$(seq 50); do [ \$(grep -c /controller/enter.php '$work/site.log') -gt \$loads ] && exit 0; sleep 0.1; done; exit 1"
-sleep 1
+# The reloaded page has run.
+wait_count /game-printed-at-load 2
 
 # 4. A click's print request shows the dialog; SIGTERM ends the program.
 xdotool mousemove 120 $((bar + 150)) click 1
@@ -187,8 +167,9 @@ expect "$prefix: SIGTERM with a message box open ends the program within a secon
 fresh_launch
 expect "$prefix: the game window opens again" enter_game
 sleep 0.5
+mark_screen
 xdotool mousemove "$settings_x" "$settings_y" click 1
-sleep 0.8
+wait_screen_change
 screenshot "$shots/game-settings-menu.png"
 # The menu is a white box under the button, over the magenta page.
 expect "$prefix: the settings menu is open" \

@@ -10,27 +10,9 @@
 # build/e2e/links/. Linux build only (the Windows control renders no page
 # under Wine).
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-links-XXXXXX)
-shots=$top/build/e2e/links
-rm -rf "$shots"
-mkdir -p "$shots"
-site=
-launcher=
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" links-linux
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks links-linux links
 start_xvfb openbox
 use_program linux
 prefix="linux links"
@@ -52,12 +34,7 @@ printf '[Default Applications]\nx-scheme-handler/http=browser.desktop\nx-scheme-
 export XDG_CONFIG_HOME=$work/xdg-config
 echo "the player's own" > "$HOME/readme.txt"
 
-python3 "$top/tests/e2e/links_site.py" 18080 "$work/site.log" &
-site=$!
-for _ in $(seq 100); do
-  curl -s -o /dev/null "http://127.0.0.1:18080/ping" && break
-  sleep 0.05
-done
+serve_site links_site.py
 
 folder=$(fresh_folder)
 (cd "$folder" && exec ./xqvantel) 2>"$work/stderr.txt" &
@@ -87,7 +64,8 @@ click_page() {
 }
 
 wait_line "$work/site.log" istat 30
-sleep 0.7
+login_shown() { test "$(launcher_windows | wc -l)" -eq 2; }
+wait_until 10 login_shown && wait_settled "$work/settled.png"
 read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')
 x0=$(( (area_w - 1024) / 2 ))
 y0=$(( (area_h - 700) / 2 ))
@@ -112,7 +90,7 @@ click_page 270 50
 expect "$prefix: a mail link reaches the mail program" \
   wait_line "$work/mailed.txt" "mailto:service@example.com"
 click_page 450 50
-sleep 1
+wait_until 10 logged "foo://bar: ignored"
 expect "$prefix: an unknown scheme is logged and dropped" logged "foo://bar: ignored"
 expect "$prefix: neither is recorded as ErrorUrl" no_error_url
 expect "$prefix: and the login page stays without the error layout" page_green "$shots/after-mail.png"
@@ -121,15 +99,16 @@ expect "$prefix: and the login page stays without the error layout" page_green "
 click_page 90 150
 chooser=$(wait_visible 'Save File' 10)
 expect "$prefix: a clicked download opens the file chooser" test -n "$chooser"
-sleep 0.5
-screenshot "$shots/chooser.png"
+wait_settled "$shots/chooser.png"
 xdotool windowactivate --sync "$chooser" 2>/dev/null
+mark_screen
 xdotool key Return
-sleep 1
+wait_screen_change
 # The offered name is the player's readme.txt: the chooser asks first.
 screenshot "$shots/replace-question.png"
+mark_screen
 xdotool key Escape
-sleep 0.5
+wait_screen_change
 xdotool windowactivate --sync "$chooser" 2>/dev/null
 xdotool key ctrl+a
 xdotool type --delay 20 "readme-2.txt"
@@ -152,8 +131,9 @@ same_page() {
 expect "$prefix: the page's menu has no navigation entries (no menu at all)" \
   same_page "$shots/menu-page.png"
 xdotool key Escape
+mark_screen
 click_page 90 50 3
-sleep 0.7
+wait_screen_change
 screenshot "$shots/menu-link.png"
 # The menu opens at the pointer: Open Link, then Open Link in New Window,
 # about 25 pixels each.
@@ -170,8 +150,9 @@ expect "$prefix: nothing of it was an error" no_error_url
 
 # The menu's download entry on the file link asks in the chooser too; the
 # player declines and nothing is written.
+mark_screen
 click_page 90 150 3
-sleep 0.7
+wait_screen_change
 xdotool mousemove_relative 60 67 click 1
 chooser=$(wait_visible 'Save File' 10)
 expect "$prefix: the menu's download entry asks in the file chooser" test -n "$chooser"

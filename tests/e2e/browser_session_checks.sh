@@ -10,27 +10,9 @@
 #
 #   browser_session_checks.sh
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-session-XXXXXX)
-shots=$top/build/e2e/session
-rm -rf "$shots"
-mkdir -p "$shots"
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" session-linux
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks session-linux session
 start_xvfb openbox
 xsetroot -solid "#2B4A6F"
 use_program linux
@@ -38,12 +20,7 @@ prefix="linux browser session"
 
 # The session site in the given mode, logging to $work/site.log.
 session_site() {
-  python3 "$top/tests/e2e/session_site.py" 18080 "$work/site.log" --mode "$1" &
-  site=$!
-  for _ in $(seq 100); do
-    curl -s -o /dev/null -m 1 "http://127.0.0.1:18080/ping" && return 0
-    sleep 0.05
-  done
+  serve_site session_site.py --mode "$1"
 }
 
 read -r area_w area_h < <(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\3 \4/')
@@ -135,8 +112,7 @@ for _ in $(seq 100); do
   [ "$(grep -c '^/controller/alive.php' "$work/site.log")" -ge 2 ] && { reloaded=1; break; }
   sleep 0.1
 done
-sleep 0.5
-screenshot "$shots/game-reloaded.png"
+until_colour "$shots/game-reloaded.png" D81B60 $game_box 100000 10
 expect "$prefix: a killed web process reloads the game page" test "$reloaded" -eq 1
 expect "$prefix: which shows again" \
   test "$(count_colour "$shots/game-reloaded.png" $game_box D81B60)" -ge 100000
@@ -164,16 +140,16 @@ stop_site
 # 5. A login server that accepts and never answers: the error layout once
 # the time-out is over (a build with a short one; the shipped 30 s is the
 # unit tests').
-quick=$top/build/linux-quick-timeout
-cmake -S "$top" -B "$quick" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOLEN_TESTS=OFF \
-  -DTARVOLEN_LOGIN_LOAD_TIMEOUT_MS=3000 >/dev/null &&
-  cmake --build "$quick" -j "${TARVOLEN_JOBS:-$(nproc)}" --target xqvantel >/dev/null
-expect "$prefix: the short time-out build" test -x "$quick/xqvantel"
-program_file=$quick/xqvantel
+quick=$(quick_build linux)
+expect "$prefix: the short time-out build" test -x "$quick"
+program_file=$quick
 session_site silent
 folder=$(fresh_folder)
+asked=$(grep -c '^/controller/client.php' "$work/site.log")
 launch "$folder"
-sleep 2
+# Once the page is asked for, while the site keeps it.
+page_asked() { test "$(grep -c '^/controller/client.php' "$work/site.log")" -gt "$asked"; }
+wait_until 10 page_asked
 screenshot "$shots/silent-waiting.png"
 expect "$prefix: nothing shows while the silent server keeps the page" \
   test "$(convert "$shots/silent-waiting.png" -format %k info:)" -eq 1

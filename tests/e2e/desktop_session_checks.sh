@@ -10,30 +10,13 @@
 #
 #   desktop_session_checks.sh [without_x11 | gnome_session | two_monitors | compositor_changes]...
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-desktops-XXXXXX)
-shots=$top/build/e2e/desktops
-rm -rf "$shots"
-mkdir -p "$shots"
+begin_checks desktops desktops
 session=
 compositor=
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null
-  stop_session
-  stop_xvfb
-  keep_diagnostic_logs "$work" desktops
-  rm -rf "$work"
-}
-trap cleanup EXIT
+on_cleanup '[ -n "$compositor" ] && kill "$compositor" 2>/dev/null'
+on_cleanup stop_session
 use_program linux
 prefix="linux desktops"
 entry=$top/packaging/linux/tarvolen.desktop
@@ -88,6 +71,28 @@ stop_session() {
   unset WAYLAND_DISPLAY XAUTHORITY DISPLAY
 }
 
+# Until the launcher's windows have kept their places and pictures for
+# three looks in a row (XWayland's root window holds no picture, so each
+# window is looked at on its own).
+windows_settled() {
+  local previous= same=0
+  settled_look() {
+    local now id
+    now=$(launcher_windows)
+    for id in $(awk '{print $1}' <<< "$now"); do
+      now+=" $(import -window "$id" rgb:- 2>/dev/null | md5sum | cut -c1-32)"
+    done
+    if [ -n "$now" ] && [ "$now" = "$previous" ]; then
+      same=$((same + 1))
+    else
+      same=0
+      previous=$now
+    fi
+    [ "$same" -ge 3 ]
+  }
+  wait_until 10 settled_look
+}
+
 # Both login windows shown: their ids and origins, "ID X Y" a line.
 wait_login_screen() {
   local shown
@@ -96,7 +101,7 @@ wait_login_screen() {
     [ "$(grep -c . <<< "$shown")" -eq 2 ] && wait_for_log /Xq/qk/official/app.ini 1 && break
     sleep 0.1
   done
-  sleep 0.7
+  windows_settled
   launcher_windows
 }
 
@@ -112,7 +117,7 @@ enter_game() {
     [ "$(launcher_windows | grep -c .)" -eq 1 ] && break
     sleep 0.1
   done
-  sleep 1
+  windows_settled
   launcher_windows | awk '{print $1}'
 }
 
@@ -194,6 +199,14 @@ check_gnome_session() {
   # The windows' class is the one the desktop entry names; they carry the icon.
   local class named=0 icons=0
   class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  # The icons may come after the pictures.
+  icons_set() {
+    local id
+    for id in $(awk '{print $1}' <<< "$windows"); do
+      xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (256 x 256)\|Icon (48 x 48)' || return 1
+    done
+  }
+  wait_until 10 icons_set
   for id in $(awk '{print $1}' <<< "$windows"); do
     xprop -id "$id" WM_CLASS | grep -q "\"$class\"\$" && named=$((named + 1))
     xprop -id "$id" _NET_WM_ICON | grep -q 'Icon (256 x 256)\|Icon (48 x 48)' && icons=$((icons + 1))
@@ -252,7 +265,7 @@ check_two_monitors() {
   xdotool mousemove $((ox + 700)) $((oy + 300))
   sleep 0.2
   xdotool mouseup 1
-  sleep 1
+  windows_settled
   local moved
   moved=$(geometry_of "$game")
   read -r mx my < <(control_centre game maximize 1250 700)

@@ -10,29 +10,9 @@
 #
 #   game_window_checks.sh
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-game-XXXXXX)
-shots=$top/build/e2e/game
-rm -rf "$shots"
-mkdir -p "$shots"
-tray=
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  [ -n "$tray" ] && kill "$tray" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" game-linux
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks game-linux game
 start_xvfb openbox
 xsetroot -solid "#2B4A6F"
 use_program linux
@@ -42,15 +22,21 @@ prefix="linux game window"
 # A tray host at the bottom edge, as an older desktop's panel has it.
 trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel \
   --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
-tray=$!
+helpers+=($!)
 for _ in $(seq 100); do
   xprop -root | grep -q '_NET_SYSTEM_TRAY_S0\|_NET_WORKAREA' && xdotool search --class trayer >/dev/null 2>&1 && break
   sleep 0.05
 done
-sleep 0.5
 work_area() {
   xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/'
 }
+# The window manager has taken the tray host's edge off the work area.
+panel_reserved() {
+  local _x _y _w h
+  read -r _x _y _w h < <(work_area)
+  [ -n "$h" ] && [ "$h" -lt "$(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[2]}')" ]
+}
+wait_until 10 panel_reserved
 read -r area_x area_y area_w area_h < <(work_area)
 right=$((area_x + area_w))
 bottom=$((area_y + area_h))
@@ -86,7 +72,18 @@ enter_game() {
   done
   game=$(game_window 10) || return 1
   wait_for_log /game/frame.html 10
-  sleep 1
+  wait_until 10 placed "0 0 ${right}x${bottom}" && wait_settled "$work/entered.png"
+}
+# placed "X Y WxH": the game window stands there with that size.
+placed() {
+  test "$(window_origin "$game") $(size_of "$game")" = "$1"
+}
+# more_than N TEXT: the site has seen more than N requests with the text.
+more_than() {
+  test "$(grep -c -- "$2" "$work/site.log")" -gt "$1"
+}
+iconic() {
+  xprop -id "$game" WM_STATE | grep -qi iconic
 }
 # Picks an entry of the open popup menu by its position (1 = first).
 choose_menu_entry() {
@@ -95,6 +92,10 @@ choose_menu_entry() {
   for i in $(seq "$1"); do xdotool key Down; sleep 0.1; done
   xdotool key Return
   sleep 0.5
+}
+# Both windows of the login screen shown, over each other.
+test_login_shown() {
+  [ "$(launcher_windows | wc -l)" = 2 ] && [ "$(launcher_windows | awk '{print $2, $3}' | sort -u | wc -l)" = 1 ]
 }
 login_back_at() {
   for _ in $(seq 50); do
@@ -112,7 +113,7 @@ mkdir -p "$folder"
 cp "$program_file" "$folder/"
 launch "$folder"
 wait_for_log istat 30
-sleep 1
+wait_until 10 test_login_shown
 read -r login_x login_y < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
 
 # The filled window's controls by name: its client area is the work area's
@@ -135,8 +136,9 @@ expect "$prefix: the title bar is the skin's, not the page" \
 expect "$prefix: the window has a taskbar entry" \
   sh -c "! xprop -id $game _NET_WM_STATE | grep -q SKIP_TASKBAR"
 convert "$shots/filled.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-before.png"
+mark_screen
 xdotool mousemove 120 $((bar + 50)) click 1
-sleep 1
+wait_screen_change
 screenshot "$work/title-after.png.full.png"
 convert "$work/title-after.png.full.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-after.png"
 expect "$prefix: the title text follows the page's title" \
@@ -158,15 +160,14 @@ expect "$prefix: the service button opens its page" grep -q '/service.html$' "$w
 
 # 3. Restore and fill: a double click on the title bar, the maximise button.
 xdotool mousemove 700 12 click --repeat 2 --delay 80 1
-sleep 1
-screenshot "$shots/restored.png"
 cx=$(((right - 1250) / 2))
 cy=$(((bottom - 700) / 2))
+wait_until 10 placed "$cx $cy 1250x700" && wait_settled "$shots/restored.png"
 expect "$prefix: a double click restores it centred at 1250 x 700" \
   test "$(window_origin "$game") $(size_of "$game")" = "$cx $cy 1250x700"
 read -r maximize_x maximize_y < <(control_centre game maximize 1250 700)
 xdotool mousemove $((cx + maximize_x)) $((cy + maximize_y)) click 1
-sleep 1
+wait_until 10 placed "0 0 ${right}x${bottom}"
 expect "$prefix: the maximise button fills the work area again" \
   test "$(window_origin "$game") $(size_of "$game")" = "0 0 ${right}x${bottom}"
 xdotool mousemove 700 12 mousedown 1
@@ -175,15 +176,15 @@ xdotool mouseup 1
 sleep 0.5
 expect "$prefix: the filled window does not drag" test "$(window_origin "$game")" = "0 0"
 xdotool mousemove 700 12 click --repeat 2 --delay 80 1
-sleep 1
+wait_until 10 placed "$cx $cy 1250x700"
 xdotool mousemove $((cx + 700)) $((cy + 12)) mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((cx + 700 + step * 10)) $((cy + 12 + step * 5)); sleep 0.03; done
 xdotool mouseup 1
-sleep 0.5
+wait_until 5 placed "$((cx + 100)) $((cy + 50)) 1250x700"
 expect "$prefix: the restored window drags by its title bar" \
   test "$(window_origin "$game")" = "$((cx + 100)) $((cy + 50))"
 xdotool mousemove $((cx + 100 + 700)) $((cy + 50 + 12)) click --repeat 2 --delay 80 1
-sleep 1
+wait_until 10 placed "0 0 ${right}x${bottom}"
 
 # 4. The settings menu: logon start on and off, refresh, the cache.
 autostart=$XDG_CONFIG_HOME/autostart/Tarvolen.desktop
@@ -193,8 +194,9 @@ screenshot "$shots/settings-menu-done.png"
 expect "$prefix: the menu's logon start writes the autostart entry" test -f "$autostart"
 expect "$prefix: whose Exec line starts the program, quoted, with /autorun" \
   grep -qxF "Exec=\"$folder/xqvantel\" /autorun" "$autostart"
+mark_screen
 xdotool mousemove "$settings_x" "$settings_y" click 1
-sleep 0.5
+wait_screen_change
 screenshot "$shots/settings-menu.png"
 xdotool key Escape
 sleep 0.3
@@ -203,10 +205,10 @@ xdotool mousemove "$settings_x" "$settings_y" click 1
 choose_menu_entry "$(menu_entry settings autorun)"
 expect "$prefix: choosing it again removes the entry" test ! -e "$autostart"
 pages=$(grep -c /controller/enter.php "$work/site.log")
+frames=$(grep -c /game/frame.html "$work/site.log")
 xdotool mousemove "$settings_x" "$settings_y" click 1
 choose_menu_entry "$(menu_entry settings refresh)"
-wait_for_log /game/frame.html 5
-sleep 1
+wait_until 10 more_than "$frames" /game/frame.html
 expect "$prefix: refresh reloads the game page" \
   test "$(grep -c /controller/enter.php "$work/site.log")" -gt "$pages"
 xdotool mousemove "$settings_x" "$settings_y" click 1
@@ -215,10 +217,11 @@ expect "$prefix: clearing the cache confirms it" answer_dialog Return
 
 # 5. Minimise, then the tray: hidden with an icon, back with a click.
 xdotool mousemove "$minimize_x" "$minimize_y" click 1
-sleep 1
+wait_until 10 iconic
 expect "$prefix: minimise minimises" sh -c "xprop -id $game WM_STATE | grep -qi iconic"
 xdotool windowactivate "$game" 2>/dev/null || xdotool windowmap "$game"
-sleep 1
+shown_again() { is_viewable "$game" && ! iconic; }
+wait_until 10 shown_again
 # The icon: the launcher's window embedded in the tray host's panel.
 geometry_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
@@ -239,17 +242,18 @@ tray_icon_centre() {
   done
   return 1
 }
+in_tray() { is_hidden "$game" && tray_icon_centre > /dev/null; }
 xdotool mousemove "$tray_x" "$tray_y" click 1
-sleep 1
+wait_until 10 in_tray
 screenshot "$shots/in-tray.png"
 expect "$prefix: the tray button hides the window" is_hidden "$game"
 read -r ix iy < <(tray_icon_centre)
 expect "$prefix: an icon stands in the tray" test -n "${ix:-}"
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
-sleep 1
+wait_until 10 is_viewable "$game"
 expect "$prefix: a click on the icon brings the window back" is_viewable "$game"
 xdotool mousemove "$tray_x" "$tray_y" click 1
-sleep 1
+wait_until 10 in_tray
 read -r ix iy < <(tray_icon_centre)
 xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
 choose_menu_entry "$(menu_entry tray exit)"
@@ -264,7 +268,7 @@ expect "$prefix: and loads its page again" test "$(grep -c /controller/client.ph
 
 # 6. Entering again; the close question; the page's way back.
 expect "$prefix: entering works again" enter_game
-xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
+focus_window "$game"; xdotool key alt+F4
 expect "$prefix: closing by the window manager asks first" answer_dialog Return
 expect "$prefix: No, the default, keeps the game" is_viewable "$game"
 xdotool mousemove $((20 + 120)) $((bar + 120 + 50)) click 1

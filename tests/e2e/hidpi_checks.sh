@@ -11,26 +11,9 @@
 # of 1.5 (GDK_DPI_SCALE) leaves the login screen as it is unscaled.
 # Screenshots are kept in build/e2e/hidpi/.
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
-work=$(mktemp -d /tmp/tarvolen-hidpi-XXXXXX)
-shots=$top/build/e2e/hidpi
-rm -rf "$shots"
-mkdir -p "$shots"
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" hidpi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks hidpi hidpi
 TARVOLEN_XVFB_SCREEN=2560x1600x24 start_xvfb openbox
 desktop=2B4A6F
 xsetroot -solid "#$desktop"
@@ -44,10 +27,11 @@ start_site
 show_login() {
   launch "$(fresh_folder)"
   wait_for_log istat 30
-  # The page's active report comes with its finished load.
-  sleep 0.7
-  screenshot "$1"
+  # The page's active report comes with its finished load; then the
+  # windows show and the page is painted.
+  wait_until 10 test_login_shown && wait_settled "$1"
 }
+test_login_shown() { test "$(launcher_windows | wc -l)" -eq 2; }
 # size ID: "WIDTH HEIGHT" of the window.
 size() {
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h}'

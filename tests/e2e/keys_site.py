@@ -6,11 +6,7 @@ reports its full-screen state; every request is logged.
 
     keys_site.py PORT LOG
 """
-import http.server
-import sys
-
-port = int(sys.argv[1])
-log_path = sys.argv[2]
+from site_base import Answer, serve
 
 # Green, with the field at the top left, the enter link below it and the
 # print box at the right.
@@ -42,29 +38,15 @@ window.print(); new Image().src = '/game-printed-at-load';
 </script></body></html>"""
 
 
-class Site(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        with open(log_path, "a") as log:
-            log.write(self.path + "\n")
-        path = self.path.split("?", 1)[0]
-        if path == "/controller/client.php":
-            body, kind = LOGIN.encode(), "text/html; charset=utf-8"
-        elif path == "/controller/enter.php":
-            body, kind = GAME.encode(), "text/html; charset=utf-8"
-        elif path == "/controller/istat.controller.php":
-            body, kind = b"1", "text/plain"
-        else:
-            body, kind = b"", "text/plain"
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(body)
+def answer(request, path):
+    if path == "/controller/client.php":
+        return Answer(LOGIN, headers=NO_STORE)
+    if path == "/controller/enter.php":
+        return Answer(GAME, headers=NO_STORE)
+    if path == "/controller/istat.controller.php":
+        return Answer("1", "text/plain", headers=NO_STORE)
+    return Answer("", "text/plain", headers=NO_STORE)
 
 
-http.server.ThreadingHTTPServer.allow_reuse_address = True
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
+NO_STORE = [("Cache-Control", "no-store")]
+serve(answer)

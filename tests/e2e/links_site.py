@@ -7,11 +7,7 @@ request log.
 
     links_site.py PORT LOG
 """
-import http.server
-import sys
-
-port = int(sys.argv[1])
-log_path = sys.argv[2]
+from site_base import Answer, serve
 
 BOX = "display:block;position:absolute;width:150px;height:60px;top:{top}px;left:{left}px;background:{colour}"
 LOGIN = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Login</title>
@@ -33,37 +29,17 @@ document.getElementById('auto').click();
 )
 
 
-class Site(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        with open(log_path, "a") as log:
-            log.write(self.path + "\n")
-        path = self.path.split("?", 1)[0]
-        headers = {}
-        if path == "/controller/client.php":
-            body, kind = LOGIN.encode(), "text/html; charset=utf-8"
-        elif path.startswith("/files/"):
-            body, kind = b"from the server\n", "text/plain"
-            headers["Content-Disposition"] = 'attachment; filename="readme.txt"'
-        elif path == "/controller/istat.controller.php":
-            body, kind = b"1", "text/plain"
-        elif path == "/ping":
-            body, kind = b"pong", "text/plain"
-        else:
-            self.send_response(404)
-            self.send_header("Content-Length", "0")
-            self.end_headers()
-            return
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        for name, value in headers.items():
-            self.send_header(name, value)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+def answer(request, path):
+    if path == "/controller/client.php":
+        return Answer(LOGIN)
+    if path.startswith("/files/"):
+        return Answer("from the server\n", "text/plain",
+                      headers=[("Content-Disposition", 'attachment; filename="readme.txt"')])
+    if path == "/controller/istat.controller.php":
+        return Answer("1", "text/plain")
+    if path == "/ping":
+        return Answer("pong", "text/plain")
+    return Answer("", None, status=404)
 
 
-http.server.ThreadingHTTPServer.allow_reuse_address = True
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
+serve(answer)

@@ -10,33 +10,31 @@
 #
 #   login_screen_checks.sh linux|windows
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/site_session.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
 platform=$1
-work=$(mktemp -d /tmp/tarvolen-login-XXXXXX)
-shots=$top/build/e2e/login/$platform
-rm -rf "$shots"
-mkdir -p "$shots"
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" "login-$platform"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks "login-$platform" "login/$platform"
 start_xvfb openbox
 desktop=2B4A6F
 xsetroot -solid "#$desktop"
 use_program "$platform"
 prefix="$platform login screen"
+
+# yellow_shown FILE: a screenshot to FILE shows the error layout's yellow
+# retry text somewhere on the screen.
+yellow_shown() {
+  screenshot "$1"
+  test "$(count_colour "$1" 0 0 1920 1080 FFFF00)" -gt 50
+}
+# login_screen_at "X Y": both windows of the login screen stand there.
+login_screen_at() {
+  local windows
+  windows=$(launcher_windows)
+  [ "$(grep -c . <<< "$windows")" -eq 2 ] && [ "$(awk '{print $2, $3}' <<< "$windows" | sort -u)" = "$1" ]
+}
+two_windows_shown() { test "$(launcher_windows | wc -l)" -eq 2; }
+# The game window alone, at the top left.
+game_window_shown() { test "$(launcher_windows | awk '{print $2, $3}')" = "0 0"; }
 
 # A click without a press time on a see-through point of the login window
 # starts no move (one would follow the pointer until the next click); a
@@ -60,7 +58,7 @@ instant_click_moves_nothing() {
     sleep 0.03
   done
   xdotool mouseup 1
-  sleep 0.7
+  wait_until 5 login_screen_at "$((x + 50)) $((y + 30))"
   expect "$prefix: ... while a held press drags the pair" \
     test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x + 50)) $((y + 30))"
 }
@@ -76,8 +74,7 @@ if [ "$platform" = windows ]; then
     [ -n "$(ini_get "$folder/Vantel.ini" Error ErrorUrl 2>/dev/null)" ] && [ -n "$(launcher_windows)" ] && { shown=1; break; }
     sleep 0.2
   done
-  sleep 1
-  screenshot "$shots/error.png"
+  wait_until 10 yellow_shown "$shots/error.png" && wait_settled "$shots/error.png"
   expect "$prefix: the failed load is recorded as ErrorUrl" \
     grep -q '/controller/client.php?game_id=313&tpl_type=game&refer=' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
   expect "$prefix: its windows come into view" test "$shown" -eq 1
@@ -104,13 +101,14 @@ use_recorder_browser
 start_site --delay 3
 folder=$(fresh_folder)
 launch "$folder"
-sleep 2
+# Once the page is asked for, and while the site holds it.
+wait_for_log /controller/client.php 30
 screenshot "$shots/loading.png"
 expect "$prefix: nothing shows while the page loads" \
   test "$(convert "$shots/loading.png" -format %k info:)" -eq 1
 wait_for_log istat 30
-sleep 0.7
-screenshot "$shots/loaded.png"
+wait_until 10 two_windows_shown
+wait_settled "$shots/loaded.png"
 expect "$prefix: the finished page sends the active report once" \
   test "$(grep -c '^/controller/istat.controller.php?item=0926rhf8t2.*&ext_1=5&' "$work/site.log")" -eq 1
 wait_for_log /Xq/qk/official/app.ini 10
@@ -147,16 +145,18 @@ expect "$prefix: only one of the two has a taskbar entry" test "$taskbar" -eq 1
 
 # 3. Hover and link buttons.
 convert "$shots/loaded.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-normal.png"
+mark_screen
 xdotool mousemove $((x0 + gift_cx - 7)) $((y0 + gift_cy - 3))
 sleep 0.2
 xdotool mousemove $((x0 + gift_cx)) $((y0 + gift_cy))
-sleep 0.8
+wait_screen_change
 screenshot "$shots/hover.png"
 convert "$shots/hover.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-hover.png"
 expect "$prefix: the gift button takes its hover picture" \
   test "$(compare -metric AE "$work/gift-normal.png" "$work/gift-hover.png" null: 2>&1)" -gt 100
+mark_screen
 xdotool mousemove $((x0 + 600)) $((y0 + 120))
-sleep 0.5
+wait_screen_change
 screenshot "$work/left.png"
 convert "$work/left.png" -crop "${gift_w}x${gift_h}+$((x0 + gift_x))+$((y0 + gift_y))" "$work/gift-left.png"
 expect "$prefix: and gives it back when the mouse leaves" \
@@ -179,7 +179,7 @@ for step in $(seq 1 10); do
   sleep 0.03
 done
 xdotool mouseup 1
-sleep 0.5
+wait_until 5 login_screen_at "$((x0 + 100)) $((y0 + 50))"
 expect "$prefix: dragging moves both windows together" \
   test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$((x0 + 100)) $((y0 + 50))"
 x1=$((x0 + 100))
@@ -193,15 +193,17 @@ y1=$((y1 + 30))
 # brings it back where it was.
 xdotool mousemove $((x1 + page_x + 100)) $((y1 + page_y + 50)) click 1
 wait_for_log /controller/enter.php 10
-sleep 1.5
+# The game window in place with its page loaded (its frame asked for) and
+# painted.
+wait_until 10 game_window_shown && wait_for_log /game/frame.html 10 && wait_settled "$work/game.png"
 expect "$prefix: the enter-game address is loaded once, by the game window" \
   test "$(grep -c 'wd_entergame' "$work/site.log")" -eq 1
 expect "$prefix: the game window replaces the login screen" \
   test "$(launcher_windows | awk '{print $2, $3}')" = "0 0"
 game=$(launcher_windows | awk '{print $1}')
-xdotool windowactivate --sync "$game" 2>/dev/null; xdotool key alt+F4
+focus_window "$game"; xdotool key alt+F4
 expect "$prefix: closing the game asks first" answer_dialog alt+y
-sleep 1
+wait_until 10 login_screen_at "$x1 $y1"
 expect "$prefix: the login screen comes back where it was" \
   test "$(launcher_windows | awk '{print $2, $3}' | sort -u)" = "$x1 $y1"
 expect "$prefix: with both of its windows" test "$(launcher_windows | wc -l)" -eq 2
@@ -212,10 +214,10 @@ expect "$prefix: the close button asks before quitting" answer_dialog Return
 expect "$prefix: No, the default answer, keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
   xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || echo "$id"; done)
-xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
+focus_window "$skin"; xdotool key alt+F4
 expect "$prefix: closing the skin window asks first too" answer_dialog Return
 expect "$prefix: and No keeps the launcher" kill -0 "$launcher"
-xdotool windowactivate --sync "$skin" 2>/dev/null; xdotool key alt+F4
+focus_window "$skin"; xdotool key alt+F4
 answer_dialog alt+y
 ended=0
 for _ in $(seq 50); do kill -0 "$launcher" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
@@ -230,8 +232,7 @@ printf '[Common]\r\nTopMost=1\r\n' > "$folder/Vantel.ini"
 launch "$folder"
 windows=
 for _ in $(seq 150); do windows=$(launcher_windows); [ "$(wc -l <<< "$windows")" = 2 ] && break; sleep 0.2; done
-sleep 1
-screenshot "$shots/error.png"
+wait_until 10 yellow_shown "$shots/error.png" && wait_settled "$shots/error.png"
 expect "$prefix: with the site down the error layout shows the yellow retry text" \
   test "$(count_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)" -gt 50
 # Without a compositor the text's cut edges keep their own yellow: no pixel
@@ -255,8 +256,9 @@ start_site
 read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)
 xdotool mousemove "$tx" "$ty" click 1
 wait_for_log istat 30
-sleep 0.7
-screenshot "$shots/retried.png"
+retry_text_gone() { ! yellow_shown "$work/now.png"; }
+wait_until 10 retry_text_gone
+wait_settled "$shots/retried.png"
 expect "$prefix: the retry loads the page" \
   test "$(count_colour "$shots/retried.png" $((x0 + page_x)) $((y0 + page_y)) "$page_w" "$page_h" 00C853)" -gt $((page_w * page_h * 8 / 10))
 expect "$prefix: the retry leaves the windows where they were" \

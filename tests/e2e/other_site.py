@@ -7,12 +7,11 @@ frame), the statistics endpoint, and a request log.
 
     other_site.py PORT LOG [--delay SECONDS]
 """
-import http.server
 import sys
 import time
 
-port = int(sys.argv[1])
-log_path = sys.argv[2]
+from site_base import Answer, serve
+
 delay = float(sys.argv[sys.argv.index("--delay") + 1]) if "--delay" in sys.argv else 0.0
 
 LOGIN = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>Login</title>
@@ -39,31 +38,17 @@ FRAME = """<!DOCTYPE html><html><head><meta charset="utf-8"></head>
 </body></html>"""
 
 
-class Site(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        with open(log_path, "a") as log:
-            log.write(self.path + "\n")
-        path = self.path.split("?", 1)[0]
-        if path == "/controller/client.php":
-            time.sleep(delay)
-            body, kind = LOGIN.encode(), "text/html; charset=utf-8"
-        elif path == "/controller/enter.php":
-            body, kind = GAME.encode(), "text/html; charset=utf-8"
-        elif path == "/game/frame.html":
-            body, kind = FRAME.encode(), "text/html; charset=utf-8"
-        elif path == "/controller/istat.controller.php":
-            body, kind = b"1", "text/plain"
-        else:
-            body, kind = b"<html><body>page</body></html>", "text/html"
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+def answer(request, path):
+    if path == "/controller/client.php":
+        time.sleep(delay)
+        return Answer(LOGIN)
+    if path == "/controller/enter.php":
+        return Answer(GAME)
+    if path == "/game/frame.html":
+        return Answer(FRAME)
+    if path == "/controller/istat.controller.php":
+        return Answer("1", "text/plain")
+    return Answer("<html><body>page</body></html>", "text/html")
 
 
-http.server.ThreadingHTTPServer.allow_reuse_address = True
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
+serve(answer)

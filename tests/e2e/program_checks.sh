@@ -4,15 +4,10 @@
 #
 #   program_checks.sh linux|windows
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
 platform=$1
-work=$(mktemp -d /tmp/tarvolen-e2e-XXXXXX)
-trap 'stop_xvfb; keep_diagnostic_logs "$work" "program-$platform"; rm -rf "$work"' EXIT
+begin_checks "program-$platform"
 start_xvfb openbox
 
 use_program "$platform"

@@ -13,11 +13,7 @@
 # built with the test key of tests/keys as TARVOLEN_PACKAGE_PUBLIC_KEY
 # (default build/linux-test/xqvantel, the test build of scripts/test).
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(windows debian upgrade)
@@ -27,21 +23,14 @@ upgrade_launcher=$(readlink -f "${TARVOLEN_UPGRADE_LAUNCHER:-$top/build/linux-te
 tools=$(dirname "$linux_program")
 keys=$top/tests/keys
 
-work=$(mktemp -d /tmp/tarvolen-release-XXXXXX)
+begin_checks release
 chmod 755 "$work"
 devsite_pid=
 leftovers=()
-cleanup() {
-  for pid in "${leftovers[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && wineserver_wait
-  stop_xvfb
-  keep_diagnostic_logs "$work" release
-  rm -rf "$work"
-}
-# The display's own exit trap gives way to this one, which ends it too.
+on_cleanup 'for pid in "${leftovers[@]}"; do kill "$pid" 2>/dev/null; done'
+on_cleanup '[ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null'
+on_cleanup '[ -n "${WINEPREFIX:-}" ] && wineserver_wait'
 start_xvfb openbox
-trap cleanup EXIT
 
 log=$work/devsite.log
 # serve [DEVSITE-ARGS...]: the devsite on 18080 with a fresh log, once the
@@ -215,7 +204,8 @@ check_windows() {
   expect "$prefix: ... then installs" replaced
   relaunched() { test "$(launchers)" -ge 1; }
   expect "$prefix: ... and starts the launcher again" wait_for 60 relaunched
-  sleep 2
+  # Once the one started again is up, with its windows.
+  wait_until 30 xdotool search --onlyvisible --name '^Tarvolen$' > /dev/null
   expect "$prefix: ... once" test "$(launchers)" -eq 1
 
   # One installer at a time: a second one beside a running one is refused.
@@ -244,7 +234,8 @@ check_windows() {
   # The uninstaller goes on from a copy of itself: wait for its last step.
   removed() { test -z "$(reg_query "$uninstall_key")"; }
   wait_for 120 removed
-  sleep 1
+  no_launcher() { test "$(launchers)" -eq 0; }
+  wait_until 10 no_launcher
   expect "$prefix: the uninstaller ends the running launcher" test "$(launchers)" -eq 0
   "$WINE_LOADER" taskkill /F /IM XqVantel.exe > /dev/null 2>&1
   wineserver_wait
@@ -353,6 +344,9 @@ confirm_notice() {
   done
   return 1
 }
+login_screen_back() {
+  test "$(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null | wc -l)" -ge 2
+}
 # Every launcher process started from FOLDER ends.
 end_launchers() {
   pkill -f "^$1/install/xqvantel" 2>/dev/null
@@ -428,7 +422,8 @@ check_upgrade() {
     launch "$refused"
     confirm_notice
     wait_for 60 grep -q '"path":"/Xq/qk/official/Xqqk.exe"' "$log"
-    sleep 3
+    # A refused package brings the login screen back.
+    wait_until 30 login_screen_back
     local name="a package signed by another key"
     [ "$kind" = altered ] && name="a package altered by one byte"
     never_started() {

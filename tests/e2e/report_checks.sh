@@ -5,24 +5,11 @@
 #
 #   report_checks.sh linux|windows
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
 platform=$1
 prefix="$platform reports"
-work=$(mktemp -d /tmp/tarvolen-reports-XXXXXX)
-helpers=()
-cleanup() {
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" "reports-$platform"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+begin_checks "reports-$platform"
 start_xvfb
 
 use_program "$platform"
@@ -134,8 +121,8 @@ fi
 # A statistics server that misbehaves: every report run still ends, with
 # 0. One that redirects to itself is asked 31 times (the first request and
 # 30 redirects); one that accepts and never answers is given up after the
-# 60-second time-out, well before the 100 seconds after which the run counts
-# as hung.
+# time-out of a stalled exchange (a build with a short one, 3 s; the shipped
+# 60 s is the unit tests'), well before the run counts as hung.
 restart_devsite() {
   kill "${helpers[0]}" 2>/dev/null
   wait "${helpers[0]}" 2>/dev/null
@@ -151,14 +138,21 @@ echo '/controller/istat.controller.php status=302 location=/controller/istat.con
 restart_devsite "$work/loop.routes"
 folder=$(fresh_folder)
 : > "$log"
-start "$folder" /setupsucc > /dev/null 2>&1
+# 31 requests take a while under Wine on a loaded machine.
+START_LIMIT=100 start "$folder" /setupsucc > /dev/null 2>&1
 expect "$prefix: install report to a self-redirecting server ends with 0" test $? -eq 0
 expect "$prefix: a self-redirecting server is asked 31 times" \
   test "$(grep -c '/controller/istat' "$log")" -eq 31
 echo '/controller/istat.controller.php raw= hold=600000' > "$work/silent.routes"
 restart_devsite "$work/silent.routes"
-START_LIMIT=100 start "$folder" /setupsucc > /dev/null 2>&1
+quick=$(quick_build "$platform")
+expect "$prefix: the short time-out build" test -x "$quick"
+shipped_program=$program_file
+program_file=$quick
+folder=$(fresh_folder)
+START_LIMIT=30 start "$folder" /setupsucc > /dev/null 2>&1
 expect "$prefix: install report to a server that never answers ends with 0" test $? -eq 0
+program_file=$shipped_program
 
 # With no statistics server the run still ends, with 0.
 kill "${helpers[0]}" 2>/dev/null

@@ -10,12 +10,11 @@ same page in blue once the remembered cookie comes back, a game page
 busy answers the login page with 503; silent accepts its connections and
 never answers them.
 """
-import http.server
 import sys
 import time
 
-port = int(sys.argv[1])
-log_path = sys.argv[2]
+from site_base import Answer, serve
+
 mode = sys.argv[sys.argv.index("--mode") + 1] if "--mode" in sys.argv else "normal"
 
 PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>{title}</title>
@@ -32,44 +31,21 @@ GAME = PAGE.format(title="S5", colour="#d81b60", link="#").replace(
     "</body>", "<script>fetch('/controller/alive.php?t=' + Date.now())</script></body>")
 
 
-class Site(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        cookies = self.headers.get("Cookie", "")
-        with open(log_path, "a") as log:
-            log.write(self.path + " cookies=" + cookies + "\n")
-        path = self.path.split("?", 1)[0]
-        headers = []
-        status = 200
-        if path == "/controller/client.php":
-            if mode == "silent":
-                time.sleep(3600)
-                return
-            if mode == "busy":
-                status, body = 503, b"<html><body>busy</body></html>"
-            elif "remember=yes" in cookies:
-                body = LOGGED_IN.encode()
-            else:
-                body = LOGIN.encode()
-        elif path == "/controller/remember.php":
-            headers = [("Set-Cookie", "remember=yes; Max-Age=86400; Path=/"),
-                       ("Set-Cookie", "visit=1; Path=/")]
-            body = LOGGED_IN.encode()
-        elif path == "/controller/enter.php":
-            body = GAME.encode()
-        else:
-            body = b"1"
-        self.send_response(status)
-        for name, value in headers:
-            self.send_header(name, value)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+def answer(request, path):
+    cookies = request.headers.get("Cookie", "")
+    if path == "/controller/client.php":
+        if mode == "silent":
+            time.sleep(3600)
+            return None
+        if mode == "busy":
+            return Answer("<html><body>busy</body></html>", status=503)
+        return Answer(LOGGED_IN if "remember=yes" in cookies else LOGIN)
+    if path == "/controller/remember.php":
+        return Answer(LOGGED_IN, headers=[("Set-Cookie", "remember=yes; Max-Age=86400; Path=/"),
+                                          ("Set-Cookie", "visit=1; Path=/")])
+    if path == "/controller/enter.php":
+        return Answer(GAME)
+    return Answer("1")
 
 
-http.server.ThreadingHTTPServer.allow_reuse_address = True
-http.server.ThreadingHTTPServer.daemon_threads = True
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
+serve(answer, lambda request: request.path + " cookies=" + request.headers.get("Cookie", ""))

@@ -14,39 +14,18 @@
 #
 #   wine_road_checks.sh [engine|game|upgrade|error]...   (all by default)
 set -uo pipefail
-top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${TARVOLEN_OWN_NETWORK:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare > /dev/null &&
   command -v ip > /dev/null; then
   exec unshare -n env TARVOLEN_OWN_NETWORK=1 bash -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
 fi
-. "$top/tests/lib/checks.sh"
-. "$top/tests/lib/xvfb.sh"
-. "$top/tests/lib/wine_env.sh"
-. "$top/tests/lib/program.sh"
-. "$top/tests/lib/screen.sh"
-. "$top/tests/lib/layout.sh"
+. "$(dirname "$0")/../lib/check_script.sh"
 
 prefix="windows road"
 program=$top/build/windows/XqVantelScripted.exe
 tools=$top/build/windows/tests
-work=$(mktemp -d /tmp/tarvolen-wine-road-XXXXXX)
-shots=$top/build/e2e/wine-road
-rm -rf "$shots"
-mkdir -p "$shots"
-site=
-tray=
-launcher=
-cleanup() {
-  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
-  [ -n "$site" ] && kill "$site" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && { "$(dirname "$WINE_LOADER")/wineserver" -k 2>/dev/null; wineserver_wait; }
-  [ -n "$tray" ] && kill "$tray" 2>/dev/null
-  stop_xvfb
-  keep_diagnostic_logs "$work" wine-road
-  rm -rf "$work"
-}
+begin_checks wine-road wine-road
+on_cleanup '[ -n "${WINEPREFIX:-}" ] && { "$(dirname "$WINE_LOADER")/wineserver" -k 2>/dev/null; wineserver_wait; }'
 start_xvfb openbox
-trap cleanup EXIT
 xsetroot -solid "#2B4A6F"
 
 if [ ! -f "$program" ]; then
@@ -57,7 +36,7 @@ fi
 # An XEmbed tray host at the bottom edge, where Wine docks its icons.
 trayer --edge bottom --align right --widthtype pixel --width 120 --heighttype pixel \
   --height 32 --SetDockType true --SetPartialStrut true --transparent false > /dev/null 2>&1 &
-tray=$!
+helpers+=($!)
 for _ in $(seq 100); do
   xdotool search --class trayer > /dev/null 2>&1 && break
   sleep 0.05
@@ -67,12 +46,7 @@ wine_prefix "$work/prefix"
 
 state=$work/state
 mkdir -p "$state"
-python3 "$top/tests/e2e/wine_road_site.py" 18080 "$work/site.log" "$state" &
-site=$!
-for _ in $(seq 100); do
-  curl -s -o /dev/null "http://127.0.0.1:18080/ping" && break
-  sleep 0.05
-done
+serve_site wine_road_site.py "$state"
 if ! kill -0 "$site" 2> /dev/null || ! grep -q '^/ping' "$work/site.log"; then
   fail "$prefix: the road's site listens on 127.0.0.1:18080"
   exit 0
@@ -86,16 +60,6 @@ colour_count() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off -fill black +opaque "#$6" \
     -fill white -opaque "#$6" -format '%[fx:mean*w*h]\n' info: 2> /dev/null |
     awk '{printf "%.0f\n", $1}'
-}
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 requests() { grep -c -- "$1" "$work/site.log" 2>/dev/null; }
 # requested TIMES TEXT: the site has seen that many requests with the text.
@@ -120,7 +84,7 @@ answer_dialog() {
   xdotool windowactivate --sync "$dialog" 2> /dev/null
   sleep 0.2
   xdotool key "$1"
-  wait_for 3 sh -c "! xdotool search --onlyvisible --name '^${2:-提示}\$' > /dev/null 2>&1"
+  wait_until 3 sh -c "! xdotool search --onlyvisible --name '^${2:-提示}\$' > /dev/null 2>&1"
 }
 # click X Y [COUNT]: presses held for a moment, as a hand presses (a press
 # of no length starts a move of the skinned window under Wine that never
@@ -204,17 +168,17 @@ echo 8 > "$state/enter-after"
 : > "$work/site.log"
 launch "$folder"
 expect "$prefix: the login screen comes into view centred on the work area" \
-  wait_for 60 login_screen_at "$x0 $y0"
-expect "$prefix: with its page in place" wait_for 5 login_page_shown "$x0" "$y0"
+  wait_until 60 login_screen_at "$x0 $y0"
+expect "$prefix: with its page in place" wait_until 5 login_page_shown "$x0" "$y0"
 cp "$work/now.png" "$shots/login.png"
-wait_for 5 grep -q '^/Xq/qk/official/app.ini' "$work/site.log"
+wait_until 5 grep -q '^/Xq/qk/official/app.ini' "$work/site.log"
 after_page() {
   awk '/^\/controller\/client.php/ && !page {page = NR} /^\/Xq\/qk\/official\/app.ini/ && !version {version = NR}
     END {exit !(page && version > page)}' "$work/site.log"
 }
 expect "$prefix: the version file is requested after the page" after_page
 expect "$prefix: the finished page sends the active report" \
-  wait_for 5 grep -q '^/controller/istat.controller.php?item=0926rhf8t2.*&ext_1=5&' "$work/site.log"
+  wait_until 5 grep -q '^/controller/istat.controller.php?item=0926rhf8t2.*&ext_1=5&' "$work/site.log"
 expect "$prefix: the skin window has the taskbar entry, the login window none" \
   test "$(for id in $(launcher_windows | awk '{print $1}'); do xprop -id "$id" _NET_WM_STATE | grep -c SKIP_TASKBAR; done | sort | tr '\n' ' ')" = "0 1 "
 
@@ -225,7 +189,7 @@ for step in $(seq 1 10); do xdotool mousemove $((x0 + 150 + step * 10)) $((y0 + 
 xdotool mouseup 1
 x1=$((x0 + 100))
 y1=$((y0 + 50))
-expect "$prefix: dragging the login screen moves both of its windows" wait_for 3 login_screen_at "$x1 $y1"
+expect "$prefix: dragging the login screen moves both of its windows" wait_until 3 login_screen_at "$x1 $y1"
 
 # The page asks to enter the game.
 game=
@@ -235,7 +199,7 @@ game_shown() {
   screenshot "$work/now.png"
   [ "$(colour_count "$work/now.png" 300 "$bar" $((right - 300)) $((bottom - bar)) D81B60)" -gt $(((right - 300) * (bottom - bar) * 9 / 10)) ]
 }
-expect "$prefix: the login page's refresh to the enter address opens the game window" wait_for 30 game_shown
+expect "$prefix: the login page's refresh to the enter address opens the game window" wait_until 30 game_shown
 cp "$work/now.png" "$shots/game.png"
 expect "$prefix: the game page is requested once, by the game window" test "$(requests /controller/enter.php)" -eq 1
 expect "$prefix: the game window fills the work area" \
@@ -253,8 +217,13 @@ echo "Tarvolen server five, round two" > "$state/title"
 settings
 choose_menu_entry "$(menu_entry settings refresh)"
 expect "$prefix: the settings menu's reload fetches the game page again" \
-  wait_for 10 requested 2 /controller/enter.php
-sleep 1
+  wait_until 10 requested 2 /controller/enter.php
+title_redrawn() {
+  screenshot "$work/now.png"
+  convert "$work/now.png" -crop "300x20+40+3" "$work/title-now.png"
+  test "$(compare -metric AE "$work/title-before.png" "$work/title-now.png" null: 2>&1)" -gt 100
+}
+wait_until 10 title_redrawn
 screenshot "$shots/title-changed.png"
 convert "$shots/title-changed.png" -crop "${title_w}x${title_h}+$title_x+$title_y" "$work/title-after.png"
 expect "$prefix: the title bar shows the page's new title" \
@@ -287,28 +256,28 @@ cy=$(((bottom - 700) / 2))
 placed() { test "$(window_origin "$game") $(size_of "$game")" = "$1"; }
 click 700 12 2
 expect "$prefix: a double click on the title bar restores it centred at 1250 x 700" \
-  wait_for 5 placed "$cx $cy 1250x700"
+  wait_until 5 placed "$cx $cy 1250x700"
 screenshot "$shots/restored.png"
 click $((cx + 700)) $((cy + 12)) 2
-expect "$prefix: another fills the work area again" wait_for 5 placed "0 0 ${right}x$bottom"
+expect "$prefix: another fills the work area again" wait_until 5 placed "0 0 ${right}x$bottom"
 xdotool mousemove 700 12 mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((700 + step * 10)) $((12 + step * 5)); sleep 0.03; done
 xdotool mouseup 1
 sleep 0.5
 expect "$prefix: the filled window does not drag" placed "0 0 ${right}x$bottom"
 click 700 12 2
-wait_for 5 placed "$cx $cy 1250x700"
+wait_until 5 placed "$cx $cy 1250x700"
 xdotool mousemove $((cx + 700)) $((cy + 12)) mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((cx + 700 + step * 10)) $((cy + 12 + step * 5)); sleep 0.03; done
 xdotool mouseup 1
 expect "$prefix: the restored window drags by its title bar" \
-  wait_for 3 placed "$((cx + 100)) $((cy + 50)) 1250x700"
+  wait_until 3 placed "$((cx + 100)) $((cy + 50)) 1250x700"
 click $((cx + 100 + 700)) $((cy + 50 + 12)) 2
-wait_for 5 placed "0 0 ${right}x$bottom"
+wait_until 5 placed "0 0 ${right}x$bottom"
 
 # The tray button: hidden, with an icon in the tray; a click brings it back.
 click "$tray_x" "$tray_y"
-expect "$prefix: the tray button hides the game window" wait_for 5 is_hidden "$game"
+expect "$prefix: the tray button hides the game window" wait_until 5 is_hidden "$game"
 screenshot "$shots/in-tray.png"
 # Wine's icon: its window docked in the tray host's panel ("W H +X +Y"
 # absolute), printed as its centre.
@@ -322,10 +291,10 @@ tray_icon_centre() {
 }
 ix= iy=
 icon_docked() { read -r ix iy < <(tray_icon_centre) && [ -n "$ix" ]; }
-expect "$prefix: Wine's icon stands in the tray" wait_for 5 icon_docked
+expect "$prefix: Wine's icon stands in the tray" wait_until 5 icon_docked
 click "${ix:-0}" "${iy:-0}"
-expect "$prefix: a click on the icon brings the game window back" wait_for 5 is_viewable "$game"
-expect "$prefix: ... filling the work area as before" wait_for 3 placed "0 0 ${right}x$bottom"
+expect "$prefix: a click on the icon brings the game window back" wait_until 5 is_viewable "$game"
+expect "$prefix: ... filling the work area as before" wait_until 3 placed "0 0 ${right}x$bottom"
 
 # The close question in the game; the page's way back to the login screen.
 xdotool windowactivate --sync "$game" 2> /dev/null
@@ -336,10 +305,10 @@ echo 0.3 > "$state/return-after"
 settings
 choose_menu_entry "$(menu_entry settings refresh)"
 expect "$prefix: the page's refresh to the return address closes the game window" \
-  wait_for 10 is_hidden "$game"
-expect "$prefix: the login screen comes back at its old place" wait_for 10 login_screen_at "$x1 $y1"
-expect "$prefix: and loads its page again" wait_for 10 requested 2 /controller/client.php
-expect "$prefix: which shows in place" wait_for 5 login_page_shown "$x1" "$y1"
+  wait_until 10 is_hidden "$game"
+expect "$prefix: the login screen comes back at its old place" wait_until 10 login_screen_at "$x1 $y1"
+expect "$prefix: and loads its page again" wait_until 10 requested 2 /controller/client.php
+expect "$prefix: which shows in place" wait_until 5 login_page_shown "$x1" "$y1"
 cp "$work/now.png" "$shots/login-again.png"
 expect "$prefix: the version file was requested once in the whole run" \
   test "$(requests /Xq/qk/official/app.ini)" -eq 1
@@ -353,7 +322,7 @@ skin=$(for id in $(launcher_windows | awk '{print $1}'); do
 xdotool windowactivate --sync "$skin" 2> /dev/null
 xdotool key alt+F4
 expect "$prefix: closing the skin window asks too" answer_dialog alt+y
-expect "$prefix: Yes ends the launcher" wait_for 10 launcher_ended
+expect "$prefix: Yes ends the launcher" wait_until 10 launcher_ended
 expect "$prefix: ... with exit code 0" exit_code
 }
 
@@ -381,10 +350,9 @@ upgrade_run() {
   launch "$folder"
   local notice
   notice=$(wait_visible '升级提醒' 60) || return 1
-  sleep 0.5
-  screenshot "$shots/$1-notice.png"
+  wait_settled "$shots/$1-notice.png"
   answer_dialog Return '升级提醒' || return 1
-  wait_for 20 grep -q '^/Xq/qk/official/Xqqk.exe' "$work/site.log"
+  wait_until 20 grep -q '^/Xq/qk/official/Xqqk.exe' "$work/site.log"
 }
 
 cp "$tools/record_command_line.exe" "$state/package"
@@ -392,7 +360,7 @@ expect "$prefix: a newer version is announced in the message box, and the packag
   upgrade_run unsigned
 expect "$prefix: the notice came after the page had completed" after_page
 expect "$prefix: the unsigned package is refused and the login screen comes back" \
-  wait_for 20 login_screen_at "$x0 $y0"
+  wait_until 20 login_screen_at "$x0 $y0"
 upgrades=$(upgrade_folder)
 refused() {
   test ! -e "$upgrades/XqVantelUpgrade.exe" -a ! -e "$upgrades/command_line.txt" &&
@@ -401,15 +369,15 @@ refused() {
 expect "$prefix: ... deleted, never started, and the upgrade not recorded" refused
 expect "$prefix: ... and the launcher runs on" kill -0 "$launcher"
 "$WINE_LOADER" "$tools/close_window.exe" XqVantel > /dev/null 2>&1
-wait_for 10 launcher_ended
+wait_until 10 launcher_ended
 exit_code
 
 authenticode "$tools/record_command_line.exe" "$state/package"
 expect "$prefix: again announced for the signed package, and fetched" upgrade_run signed
 upgrades=$(upgrade_folder)
 started_silently() { test "$(cat "$upgrades/command_line.txt" 2> /dev/null)" = " /S"; }
-expect "$prefix: the signed package is started with \" /S\"" wait_for 20 started_silently
-expect "$prefix: and the launcher ends" wait_for 20 launcher_ended
+expect "$prefix: the signed package is started with \" /S\"" wait_until 20 started_silently
+expect "$prefix: and the launcher ends" wait_until 20 launcher_ended
 expect "$prefix: ... with exit code 0" exit_code
 expect "$prefix: the upgrade is recorded as tried" \
   test "$(ini_get "$upgrades/LastUpgrade.ini" version lastUpgradeVer)" = 3.0.0.1
@@ -430,7 +398,7 @@ error_layout() {
   [ "$(colour_count "$work/now.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)" -gt 50 ]
 }
 expect "$prefix: a login page answered with 503 shows the error layout's retry text" \
-  wait_for 60 error_layout
+  wait_until 60 error_layout
 cp "$work/now.png" "$shots/error.png"
 expect "$prefix: ... records the address as ErrorUrl" \
   grep -q '/controller/client.php?game_id=313' <<< "$(ini_get "$folder/Vantel.ini" Error ErrorUrl)"
@@ -438,10 +406,10 @@ expect "$prefix: ... and shows no page" test "$(colour_count "$shots/error.png" 
 rm -f "$state/login-status"
 read -r tx ty < <(first_of_colour "$shots/error.png" $((x0 + retry_x)) $((y0 + retry_y)) "$retry_w" "$retry_h" FFFF00)
 click "${tx:-0}" "${ty:-0}"
-expect "$prefix: the retry loads the page" wait_for 10 login_page_shown "$x0" "$y0"
+expect "$prefix: the retry loads the page" wait_until 10 login_page_shown "$x0" "$y0"
 cp "$work/now.png" "$shots/retried.png"
 "$WINE_LOADER" "$tools/close_window.exe" XqVantel > /dev/null 2>&1
-wait_for 10 launcher_ended
+wait_until 10 launcher_ended
 exit_code
 }
 

@@ -16,12 +16,12 @@ at each request:
 
     wine_road_site.py PORT LOG STATE-FOLDER
 """
-import http.server
 import os
 import sys
 
-port = int(sys.argv[1])
-log_path = sys.argv[2]
+from site_base import Answer, port_and_log, serve
+
+port, _ = port_and_log()
 state = sys.argv[3]
 
 ORIGIN = "http://127.0.0.1:%d" % port
@@ -60,50 +60,33 @@ def page(title, colour, head=""):
             '<body bgcolor="#%s"></body></html>' % (title, head, colour)).encode()
 
 
-class Site(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        with open(log_path, "a") as log:
-            log.write(self.path + "\n")
-        path = self.path.split("?", 1)[0]
-        kind = "text/html; charset=utf-8"
-        status = 200
-        if path == "/controller/client.php":
-            status = int(read("login-status", b"200").strip() or 200)
-            body = page("Login", "00C853", refresh(take("enter-after"), ENTER))
-            if status != 200:
-                body = page("Unavailable", "FFFFFF")
-        elif path == "/controller/enter.php":
-            title = read("title", b"S5").decode("utf-8").strip()
-            body = page(title, "D81B60", refresh(take("return-after"), RETURN))
-        elif path == "/Xq/qk/official/app.ini":
-            body = read("app.ini", b"[version]\r\ncurrentversion=3.0.0.0\r\n")
-            kind = "text/plain"
-        elif path == "/Xq/qk/official/Xqqk.exe":
-            body = read("package", None)
-            if body is None:
-                self.send_error(404)
-                return
-            kind = "application/octet-stream"
-        elif path == "/pages/refresh":
-            body = page("Refresh", "1030F0", refresh("0.2", "after?from=refresh"))
-        elif path == "/pages/after":
-            body = page("After", "FFD600")
-        elif path == "/Xq/qk/official/no-such-package.exe":
-            self.send_error(404)
-            return
-        elif path == "/controller/istat.controller.php":
-            body, kind = b"1", "text/plain"
-        else:
-            body = page("Other", "FFFFFF")
-        self.send_response(status)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+def answer(request, path):
+    if path == "/controller/client.php":
+        status = int(read("login-status", b"200").strip() or 200)
+        # The one-shot request to enter goes with any answer.
+        login = page("Login", "00C853", refresh(take("enter-after"), ENTER))
+        return Answer(login if status == 200 else page("Unavailable", "FFFFFF"), status=status)
+    if path == "/controller/enter.php":
+        title = read("title", b"S5").decode("utf-8").strip()
+        return Answer(page(title, "D81B60", refresh(take("return-after"), RETURN)))
+    if path == "/Xq/qk/official/app.ini":
+        return Answer(read("app.ini", b"[version]\r\ncurrentversion=3.0.0.0\r\n"), "text/plain")
+    if path == "/Xq/qk/official/Xqqk.exe":
+        body = read("package", None)
+        if body is None:
+            request.send_error(404)
+            return None
+        return Answer(body, "application/octet-stream")
+    if path == "/pages/refresh":
+        return Answer(page("Refresh", "1030F0", refresh("0.2", "after?from=refresh")))
+    if path == "/pages/after":
+        return Answer(page("After", "FFD600"))
+    if path == "/Xq/qk/official/no-such-package.exe":
+        request.send_error(404)
+        return None
+    if path == "/controller/istat.controller.php":
+        return Answer("1", "text/plain")
+    return Answer(page("Other", "FFFFFF"))
 
 
-http.server.ThreadingHTTPServer.allow_reuse_address = True
-http.server.ThreadingHTTPServer(("127.0.0.1", port), Site).serve_forever()
+serve(answer)

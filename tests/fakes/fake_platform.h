@@ -2,6 +2,7 @@
 // Fakes of every boundary interface, bundled as one platform for tests:
 // in-memory settings files and folders, a fixed clock and command line.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -83,14 +84,24 @@ public:
     std::wstring config;  // empty: settings stay beside the program
 };
 
+// Pauses return at once and are only added up (both download workers may
+// pause at the same time); onPause, when set, runs after each one.
 class FixedClock : public platform::IClock {
 public:
     bool NowLocal(platform::LocalTime& out) override {
         out = now;
         return valid;
     }
+    void Pause(std::uint32_t milliseconds) override {
+        paused += milliseconds;
+        if (onPause) {
+            onPause();
+        }
+    }
     platform::LocalTime now{2026, 12, 18, 9, 5, 7};
     bool valid = true;
+    std::atomic<std::uint64_t> paused{0};
+    std::function<void()> onPause;
 };
 
 class FakeShell : public platform::IShell {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -64,6 +65,14 @@ private:
 std::wstring Wide(const std::string& text) {
     return gtkplatform::DecodeUtf8Lenient(text);
 }
+
+// The pauses between attempts, added up instead of waited out.
+class CountingClock : public platform::IClock {
+public:
+    bool NowLocal(platform::LocalTime&) override { return false; }
+    void Pause(std::uint32_t milliseconds) override { paused += milliseconds; }
+    std::atomic<std::uint64_t> paused{0};
+};
 
 // Collects one task's events and waits for its end.
 class EventLog {
@@ -135,7 +144,8 @@ protected:
     gtkplatform::CPosixFileSystem files;
     gtkplatform::CRandomGuidSource guidSource;
     CGuidText guids{guidSource};
-    DownloadServices services{http, files, guids};
+    CountingClock clock;
+    DownloadServices services{http, files, guids, clock};
     EventLog events;
 };
 
@@ -216,7 +226,7 @@ TEST_F(DownloadServiceTest, PlantedAnswerFilesEndTheTaskUntouched) {
 
 TEST_F(DownloadServiceTest, AServerThatStopsSendingEndsTheAttemptAfterTheStallTime) {
     gtkplatform::CCurlHttpClient impatient(1);
-    DownloadServices quick{impatient, files, guids};
+    DownloadServices quick{impatient, files, guids, clock};
     CHttpDownloader downloader(quick);
     downloader.StartWorkers();
     // The whole body would arrive, a piece every 4 seconds, if nothing gave up.
@@ -233,7 +243,7 @@ TEST_F(DownloadServiceTest, ABodyThatStillDripsIsNotIdle) {
     // A byte every 1.5 seconds is under a byte a second on average, but
     // never 2 seconds without one.
     gtkplatform::CCurlHttpClient impatient(2);
-    DownloadServices quick{impatient, files, guids};
+    DownloadServices quick{impatient, files, guids, clock};
     CHttpDownloader downloader(quick);
     downloader.StartWorkers();
     downloader.AddTask(Task(site.Url("/drip"), out.File("drip.bin")));
@@ -358,9 +368,8 @@ TEST_F(DownloadServiceTest, NameFromUrlStoresTheFileUnderItsLastPart) {
 TEST_F(DownloadServiceTest, RetriesAskTheServerAgainAboutASecondApart) {
     CDownloadTask task = Task(site.Url("/missing"), out.File("missing"));
     task.retryCount = 2;
-    const auto start = std::chrono::steady_clock::now();
     Fetch(task);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);
+    EXPECT_GE(clock.paused, 1900u);
     EXPECT_EQ(site.Requests().size(), 3u);
     EXPECT_EQ(events.results, std::vector<std::int32_t>{DOWNLOAD_BAD_ANSWER});
 }

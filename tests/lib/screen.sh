@@ -31,8 +31,14 @@ pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#' | tr 'a-f' 'A-F'
 }
 
+# Counted by ImageMagick itself: the box's pixels of the colour made white,
+# all others black, and the mean brightness times the area (a listing of
+# every pixel of the screen takes many seconds).
 count_colour() {
-  convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null | grep -c "#$6"
+  local mark=(-fill black +opaque "#$6" -fill white -opaque "#$6")
+  [ "$6" = 000000 ] && mark=(-fill white +opaque "#$6" -negate)
+  convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off "${mark[@]}" \
+    -format '%[fx:mean*w*h]\n' info: 2>/dev/null | awk '{n = $1} END {printf "%.0f\n", n}'
 }
 
 # first_of_colour FILE X Y W H RRGGBB: prints "X Y" (screen coordinates) of

@@ -1,8 +1,10 @@
-# A launcher run against tests/e2e/other_site.py on 127.0.0.1:18080 (where a
-# plain build points), as the window checks drive it. Needs checks.sh,
-# program.sh (use_program done), screen.sh, and $work.
+# A launcher run against a test site of tests/e2e on 127.0.0.1:18080 (where
+# a plain build points), as the window checks drive it. Needs checks.sh,
+# wait.sh, program.sh (use_program done), screen.sh, and $work.
 #
-#   start_site [--delay S]   the site, logging requests to $work/site.log
+#   serve_site SCRIPT [ARGS...]   the site tests/e2e/SCRIPT, logging requests
+#                            to $work/site.log; fails when it does not answer
+#   start_site [--delay S]   serve_site other_site.py, the plain game site
 #   stop_site
 #   launch FOLDER ARGS...    the program started there in the background
 #   quit_launcher
@@ -10,19 +12,24 @@
 #   wait_for_log TEXT [S]    until the site has seen a request with the text
 #   answer_dialog KEY        answers the "提示" box with the key; fails when
 #                            no box came or it stayed
+#   focus_window ID          activates the window and waits until it has the
+#                            keyboard's focus
 #   use_recorder_browser     a default browser for http that appends each
 #                            address it gets to $work/opened.txt
 
 site=
 launcher=
 
-start_site() {
-  python3 "$top/tests/e2e/other_site.py" 18080 "$work/site.log" "$@" &
+serve_site() {
+  local script=$1
+  shift
+  python3 "$top/tests/e2e/$script" 18080 "$work/site.log" "$@" &
   site=$!
-  for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:18080/ping" && return 0
-    sleep 0.05
-  done
+  wait_until 10 curl -s -o /dev/null -m 1 "http://127.0.0.1:18080/ping"
+}
+
+start_site() {
+  serve_site other_site.py "$@"
 }
 
 stop_site() {
@@ -56,16 +63,12 @@ launcher_windows() {
 }
 
 wait_for_log() {
-  for _ in $(seq "$((${2:-20} * 10))"); do
-    grep -q -- "$1" "$work/site.log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until "${2:-20}" grep -q -- "$1" "$work/site.log" 2>/dev/null
 }
 
 answer_dialog() {
   local dialog
-  dialog=$(wait_visible '提示' 5) || return 1
+  dialog=$(wait_visible '提示' 15) || return 1
   xdotool windowactivate --sync "$dialog" 2>/dev/null
   sleep 0.2
   xdotool key "$1"
@@ -74,6 +77,12 @@ answer_dialog() {
     sleep 0.1
   done
   return 1
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  focused_on() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
+  wait_until 5 focused_on "$1"
 }
 
 use_recorder_browser() {

@@ -7,11 +7,20 @@ WINE_LOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mshtml=d;winemenubuilder.exe=d"
 
-# wine_prefix FOLDER: a fresh prefix for this run.
+# wine_prefix FOLDER: a fresh prefix for this run. With TARVOLEN_WINE_TEMPLATE
+# naming a prefix made by wine_prefix (scripts/test makes one before the
+# checks), a copy of it: the same as a new one, in a fraction of the time.
 wine_prefix() {
   export WINEPREFIX=$1
   rm -rf "$WINEPREFIX"
+  if [ -n "${TARVOLEN_WINE_TEMPLATE:-}" ] && [ -f "$TARVOLEN_WINE_TEMPLATE/system.reg" ] &&
+    [ "$TARVOLEN_WINE_TEMPLATE" != "$WINEPREFIX" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    cp -a "$TARVOLEN_WINE_TEMPLATE" "$WINEPREFIX" && wine_stale_server_end && return 0
+    rm -rf "$WINEPREFIX"
+  fi
   mkdir -p "$WINEPREFIX"
+  wine_stale_server_end
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
   wine_cjk_font
   wineserver_wait
@@ -25,6 +34,18 @@ wine_cjk_font() {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n"微软雅黑"="Noto Sans CJK SC"\r\n' |
     iconv -f UTF-8 -t UTF-16 > "$reg"
   "$WINE_LOADER" regedit /S "$(wine_path "$reg")" >/dev/null 2>&1 || true
+}
+
+# Wine finds a prefix's server by the folder's device and inode numbers, so
+# the server of a prefix already removed (still lingering, or left behind
+# by a killed check) answers for a new folder that got its inode number:
+# it is ended first.
+wine_stale_server_end() {
+  local server
+  server=$(dirname "$WINE_LOADER")/wineserver
+  [ -x "$server" ] || server=$(command -v wineserver || true)
+  [ -n "$server" ] && "$server" -k 2>/dev/null && "$server" -w 2>/dev/null
+  return 0
 }
 
 wineserver_wait() {

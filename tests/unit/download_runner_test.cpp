@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cwchar>
 #include <functional>
-#include <thread>
 
 #include "fakes/fake_platform.h"
 #include "net/download_runner.h"
@@ -89,7 +87,7 @@ protected:
 
     FakePlatform fake;
     CGuidText guids{fake.guids};
-    DownloadServices services{fake.http, fake.files, guids};
+    DownloadServices services{fake.http, fake.files, guids, fake.clock};
     std::shared_ptr<std::atomic<std::int32_t>> stop =
         std::make_shared<std::atomic<std::int32_t>>(0);
     DownloadWorkerState worker;
@@ -173,7 +171,7 @@ TEST_F(DownloadRunnerTest, EachFailingStepGivesItsResultCode) {
         local.http.contentLength = 3;
         c.script(local);
         CGuidText localGuids(local.guids);
-        DownloadServices localServices{local.http, local.files, localGuids};
+        DownloadServices localServices{local.http, local.files, localGuids, local.clock};
         auto task = Task(L"http://example.test/file.bin", File());
         EXPECT_EQ(DownloadOnce(localServices, worker, *task), c.result) << c.name;
         EXPECT_EQ(local.files.files.count(File()) != 0, c.fileMade) << c.name;
@@ -288,7 +286,7 @@ TEST_F(DownloadRunnerTest, AStopFoundAtEachCheckEndsTheAttemptThere) {
             }
         };
         CGuidText localGuids(local.guids);
-        DownloadServices localServices{local.http, local.files, localGuids};
+        DownloadServices localServices{local.http, local.files, localGuids, local.clock};
         auto task = Task(L"http://example.test/file.bin", File());
         EXPECT_EQ(DownloadOnce(localServices, worker, *task), DOWNLOAD_STOPPED) << c.step;
         const auto calls = local.http.Calls();
@@ -409,7 +407,7 @@ TEST_F(DownloadRunnerTest, ANameThatWouldLeaveTheFolderIsRefusedAndNothingIsTouc
         local.http.body = "evil";
         local.http.contentLength = 4;
         CGuidText localGuids(local.guids);
-        DownloadServices localServices{local.http, local.files, localGuids};
+        DownloadServices localServices{local.http, local.files, localGuids, local.clock};
         events.clear();
         auto task = Task(url, Folder());
         task->nameFromUrl = 1;
@@ -426,11 +424,10 @@ TEST_F(DownloadRunnerTest, RetriesComeAboutASecondApartAndReportOnce) {
     fake.http.sendFails = true;
     auto task = Task(L"http://unreachable.test/x", File());
     task->retryCount = 2;
-    const auto start = std::chrono::steady_clock::now();
     Run(std::move(task));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const std::uint64_t elapsed = fake.clock.paused;
     EXPECT_EQ(fake.http.sessions, 3);
-    EXPECT_GE(elapsed, std::chrono::milliseconds(1900));
+    EXPECT_GE(elapsed, 1900u);
     ASSERT_EQ(EventIds(), (std::vector<std::int32_t>{DOWNLOAD_STARTED, DOWNLOAD_FINISHED}));
     EXPECT_EQ(events.back().result, DOWNLOAD_REQUEST_FAILED);
 }
@@ -439,16 +436,16 @@ TEST_F(DownloadRunnerTest, AStopDuringThePauseEndsItEarlyWithoutAFinishedEvent) 
     fake.http.sendFails = true;
     auto task = Task(L"http://unreachable.test/x", File());
     task->retryCount = 5;
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        stop->store(1);
-    });
-    const auto start = std::chrono::steady_clock::now();
+    // The stop comes a quarter of a second into the first pause.
+    fake.clock.onPause = [this] {
+        if (fake.clock.paused >= 250) {
+            stop->store(1);
+        }
+    };
     Run(std::move(task));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    stopper.join();
+    const std::uint64_t elapsed = fake.clock.paused;
     EXPECT_EQ(fake.http.sessions, 1);
-    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
+    EXPECT_LT(elapsed, 900u);
     EXPECT_EQ(EventIds(), std::vector<std::int32_t>{DOWNLOAD_STARTED});
 }
 

@@ -204,7 +204,7 @@ TEST(HttpDownloader, ShutdownWaitsForARunningCallbackAndStartsNoneAfter) {
     FakePlatform fake;
     fake.http.contentLength = 0;
     CGuidText guids{fake.guids};
-    const DownloadServices services{fake.http, fake.files, guids};
+    const DownloadServices services{fake.http, fake.files, guids, fake.clock};
     struct Record {
         std::atomic<bool> inSlowCallback{false};
         std::atomic<bool> slowCallbackDone{false};
@@ -276,8 +276,8 @@ TEST(HttpDownloader, TheServicesOwnerLivesAsLongAsALetGoWorker) {
     auto guids = std::make_shared<CGuidText>(fake.guids);
     const std::weak_ptr<CGuidText> watch = guids;
     {
-        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                   kQuickLetGo);
+        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids, fake.clock},
+                                   guids, kQuickLetGo);
         guids.reset();
         downloader.StartWorkers();
         CDownloadTask task;
@@ -362,8 +362,8 @@ TEST(HttpDownloader, AWorkerLetGoInABlockedCallLeavesNoPartialFile) {
         auto guids = std::make_shared<CGuidText>(fake.guids);
         const std::weak_ptr<CGuidText> watch = guids;
         {
-            CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                       kQuickLetGo);
+            CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids, fake.clock},
+                                       guids, kQuickLetGo);
             guids.reset();
             downloader.StartWorkers();
             CDownloadTask task;
@@ -405,8 +405,8 @@ TEST(HttpDownloader, ALetGoKeepsTheFileOfAFinishedDownload) {
     auto guids = std::make_shared<CGuidText>(fake.guids);
     const std::weak_ptr<CGuidText> watch = guids;
     {
-        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids}, guids,
-                                   kQuickLetGo);
+        CHttpDownloader downloader(DownloadServices{fake.http, fake.files, *guids, fake.clock},
+                                   guids, kQuickLetGo);
         guids.reset();
         downloader.StartWorkers();
         CDownloadTask held;

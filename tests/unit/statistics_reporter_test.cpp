@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/global_module.h"
+#include "base/build_settings.h"
 #include "fakes/fake_platform.h"
 
 namespace {
@@ -193,16 +194,29 @@ TEST_F(StatisticsReporterTest, ReportsGoToTheTemporaryFolderAndEndThroughTheCall
     fake.http.body = "ok";
     module->statistics.ReportInstall();
     Query();
-    for (int i = 0; i < 500 && fake.files.files.count(NativePath(L"/tmp/InstallStat.tmp")) == 0;
-         ++i) {
+    // The worker writes the answer while this thread looks: each look holds
+    // the files' lock, and the wait is for the whole answer.
+    const auto answer = [this] {
+        std::lock_guard<std::recursive_mutex> guard(fake.files.lock);
+        const auto found = fake.files.files.find(NativePath(L"/tmp/InstallStat.tmp"));
+        return found == fake.files.files.end() ? std::string() : found->second;
+    };
+    for (int i = 0; i < 500 && answer() != "ok"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(fake.files.files[NativePath(L"/tmp/InstallStat.tmp")], "ok");
+    EXPECT_EQ(answer(), "ok");
 }
 
 }  // namespace
 
 namespace {
+
+// A report's server that accepts and stops answering is given up after a
+// minute of silence, as WinINet's receive time-out does; only test builds
+// of the end-to-end checks shorten it.
+TEST(StatisticsReporterStall, TheShippedBuildWaitsSixtySecondsForASilentServer) {
+    EXPECT_EQ(kHttpStallTimeoutSeconds, 60u);
+}
 
 TEST(StatisticsReporterWithoutGuid, EmptyIdentifierIsWrittenAndTriedAgainNextTime) {
     FakePlatform fake;

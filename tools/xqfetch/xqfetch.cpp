@@ -252,8 +252,8 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
     task.callbackContext = &state;
     auto counted = std::make_shared<CountedClient>(services.http, shared);
     {
-        CHttpDownloader downloader(DownloadServices{*counted, services.files, services.guids},
-                                   counted);
+        CHttpDownloader downloader(
+            DownloadServices{*counted, services.files, services.guids, services.clock}, counted);
         if (downloader.StartWorkers() == 0 || downloader.AddTask(task) == 0) {
             console.printError("xqfetch: the download service could not start");
             return 1;

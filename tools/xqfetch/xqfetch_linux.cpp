@@ -1,4 +1,4 @@
-// xqfetch on Linux: libcurl, POSIX files, random GUIDs.
+// xqfetch on Linux: libcurl, POSIX files, random GUIDs, the system clock.
 
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "platform/linux/files/posix_file_system.h"
 #include "platform/linux/files/utf8.h"
 #include "platform/linux/net/curl_http_client.h"
+#include "platform/linux/system/posix_clock.h"
 #include "platform/linux/system/random_guid_source.h"
 #include "xqfetch.h"
 
@@ -23,10 +24,11 @@ int main(int argc, char** argv) {
     gtkplatform::CCurlHttpClient http(
         idleLimit > 0 ? idleLimit : gtkplatform::CCurlHttpClient::kDefaultStallSeconds);
     gtkplatform::CPosixFileSystem files;
+    gtkplatform::CPosixClock clock;
     gtkplatform::CRandomGuidSource guidSource;
     CGuidText guids(guidSource);
 
     const xqfetch::Console console = xqfetch::StandardConsole(
         [](const std::wstring& text) { return gtkplatform::EncodeUtf8(text); });
-    return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
+    return xqfetch::Run(arguments, DownloadServices{http, files, guids, clock}, console);
 }

@@ -1,4 +1,4 @@
-// xqfetch on Windows: WinINet, Win32 files, COM GUIDs. Output is UTF-8.
+// xqfetch on Windows: WinINet, Win32 files, COM GUIDs, the system clock. Output is UTF-8.
 
 #include <windows.h>
 
@@ -37,9 +37,10 @@ int wmain(int argc, wchar_t** argv) {
         idleLimit > 0 ? static_cast<std::uint32_t>(idleLimit) * 1000
                       : win32platform::CWinInetHttpClient::kDefaultTimeoutMilliseconds);
     win32platform::CWin32FileSystem files;
+    win32platform::CWin32Clock clock;
     win32platform::CWin32GuidSource guidSource;
     CGuidText guids(guidSource);
 
     const xqfetch::Console console = xqfetch::StandardConsole(&ToUtf8);
-    return xqfetch::Run(arguments, DownloadServices{http, files, guids}, console);
+    return xqfetch::Run(arguments, DownloadServices{http, files, guids, clock}, console);
 }

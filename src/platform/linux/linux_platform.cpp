@@ -34,7 +34,7 @@ namespace {
 struct TransferParts {
     gtkplatform::CPosixFileSystem files;
     gtkplatform::CRandomGuidSource guids;
-    gtkplatform::CCurlHttpClient http;
+    gtkplatform::CCurlHttpClient http{kHttpStallTimeoutSeconds};
     gtkplatform::CLinuxSystemInfo system;
 };
 

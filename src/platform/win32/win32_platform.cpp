@@ -1,6 +1,7 @@
 // The Windows platform of the process.
 
 #include "base/app_paths.h"
+#include "base/build_settings.h"
 #include "platform/platform.h"
 #include "platform/win32/desktop/win32_logon_start.h"
 #include "platform/win32/desktop/win32_notification_area.h"
@@ -29,7 +30,7 @@ namespace {
 struct TransferParts {
     win32platform::CWin32FileSystem files;
     win32platform::CWin32GuidSource guids;
-    win32platform::CWinInetHttpClient http;
+    win32platform::CWinInetHttpClient http{kHttpStallTimeoutSeconds * 1000};
     win32platform::CWin32SystemInfo system;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/linux/system/posix_clock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace gtkplatform {
 
@@ -17,6 +19,10 @@ bool CPosixClock::NowLocal(platform::LocalTime& out) {
     out.minute = local.tm_min;
     out.second = local.tm_sec;
     return true;
+}
+
+void CPosixClock::Pause(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace gtkplatform

@@ -1,6 +1,6 @@
 #pragma once
 // Implements platform::IClock on Linux from the C library's clock and time
-// zone; complete.
+// zone, and pauses on the monotonic clock; complete.
 
 #include "platform/clock.h"
 
@@ -9,6 +9,7 @@ namespace gtkplatform {
 class CPosixClock : public platform::IClock {
 public:
     bool NowLocal(platform::LocalTime& out) override;
+    void Pause(std::uint32_t milliseconds) override;
 };
 
 }  // namespace gtkplatform

@@ -145,6 +145,10 @@ bool CWin32Clock::NowLocal(platform::LocalTime& out) {
     return true;
 }
 
+void CWin32Clock::Pause(std::uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
+
 std::string CWin32TextCodec::WideToAnsi(const std::wstring& text) {
     const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr,
                                            0, nullptr, nullptr);

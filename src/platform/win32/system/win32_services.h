@@ -36,6 +36,7 @@ public:
 class CWin32Clock : public platform::IClock {
 public:
     bool NowLocal(platform::LocalTime& out) override;
+    void Pause(std::uint32_t milliseconds) override;
 };
 
 class CWin32TextCodec : public platform::ITextCodec {
