@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // The top-level windows in the window manager's full-screen state, and the
 // work area and monitor from before the first of them went full screen: GDK
 // reports the whole monitor as the work area meanwhile.

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of the GTK window system's input and pointer owners.
 // GDK key and pointer values in the vocabulary of Windows messages: virtual
 // key codes, the key-state word of mouse messages and the key messages'
 // lParam.

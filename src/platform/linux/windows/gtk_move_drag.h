@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // The move drag of SC_MOVE (WM_SYSCOMMAND 0xF011 / 0xF012): the program
 // moves the window itself while the button is held, with the pointer
 // grabbed, and sends WM_MOVE at every step, so a window that follows this one

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // TrackMouseEvent on GTK: WM_MOUSEHOVER once the pointer has rested the
 // hover time in a window that asked for it, WM_MOUSELEAVE when it leaves
 // one that asked for that. Both go through the loop's filter.

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem.
 // How the owners of the GTK window system hand messages to the windows: to
 // the procedure (through the message loop's filter first, as input goes), to
 // the filter alone, or into the queue.

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // The message boxes and popup menus open now, innermost last: a quit closes
 // them all (as MessageBoxW ends on one), and a menu goes with its owner.
 

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // Input of the GTK windows as Windows messages: pointer motion, presses,
 // releases and double clicks (for classes with CS_DBLCLKS), the pointer's
 // arrival, and keys with Windows virtual key codes. Every event of the

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem.
 // The owners the GTK window system delegates to, each of one concern, made
 // together so each can reach the ones it works with. A window's GTK signal
 // handlers reach them from the window's record.

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // Painting of the GTK windows: each window of the shared class keeps its
 // picture in an image surface of its client size. WM_PAINT paints the invalid
 // area into it (so a partial redraw paints over the previous picture, as on

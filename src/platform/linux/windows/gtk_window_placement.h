@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // Where the GTK windows are: moves and sizes (the program's record first,
 // then the window manager asked), mapping (a window placed entirely off the
 // screen stays unmapped), z-order and activation, and what the window

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // The record every window of the GTK window system has, and the table of
 // them by handle. What only some windows need (a picture, a shape, a move
 // under way, full screen, pointer tracking) sits with the owner of that

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // The X bounding shape of layered top-level windows: it follows the picture
 // (and takes in the children, the browser among them), because without a
 // compositor alpha is not blended and input follows the bounding shape. A

@@ -1,8 +1,10 @@
 #pragma once
-// Windows of the shared class on GTK 3. Each window keeps the Windows style
-// bits; GTK events become the same messages the Windows build receives, and
-// posted messages and handed-over work share one queue that every nested
-// loop takes from (see gtk_message_queue.h).
+// Implements platform::IWindowSystem on GTK 3, and for the browser engine and
+// the drawing the Linux interfaces IGtkChildHost and IWindowSurfaces: windows
+// of the shared class. Each window keeps the Windows style bits; GTK events
+// become the same messages the Windows build receives, and posted messages
+// and handed-over work share one queue that every nested loop takes from (see
+// gtk_message_queue.h).
 //
 // Implements: top-level and child windows with the creation parameter at
 // WM_NCCREATE / WM_CREATE, styles (tool window, app window, topmost,

@@ -1,4 +1,5 @@
 #pragma once
+// A helper of CGtkWindowSystem, one of the owners it delegates to.
 // SetTimer and KillTimer on GLib timeout sources: each elapse posts WM_TIMER
 // to the window, so the timer's message goes through the queue and the
 // message filter as on Windows.
