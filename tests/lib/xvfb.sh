@@ -20,7 +20,7 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
   for _ in $(seq 200); do
-    xdpyinfo >/dev/null 2>&1 && break
+    timeout 5 xdpyinfo >/dev/null 2>&1 && break
     sleep 0.05
   done
   # A script with an exit trap of its own stops the display there.
@@ -30,10 +30,12 @@ start_xvfb() {
     TARVOLEN_WM_PID=$!
     disown "$TARVOLEN_WM_PID"
     # Ready when the window manager has claimed the screen and told what it
-    # supports; a loaded machine may take seconds for it.
+    # supports; a loaded machine may take seconds for it. A query that gets
+    # no answer while the window manager starts is asked again (one was seen
+    # waiting minutes for its reply).
     for _ in $(seq 600); do
-      xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_SHOWING_DESKTOP' &&
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      timeout 2 xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_SHOWING_DESKTOP' &&
+        timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
       sleep 0.05
     done
   fi
