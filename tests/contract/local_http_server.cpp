@@ -13,6 +13,7 @@ using SocketLength = socklen_t;
 #endif
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -110,6 +111,7 @@ LocalHttpServer::~LocalHttpServer() {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
     }
+    m_stopped.notify_all();
     // A connection of our own wakes the accepting thread to see the stop.
     const Socket waker = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
@@ -130,6 +132,11 @@ void LocalHttpServer::Serve(const HttpAnswer& answer) {
 ReceivedRequest LocalHttpServer::LastRequest() {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_last;
+}
+
+int LocalHttpServer::RequestCount() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_requests;
 }
 
 void LocalHttpServer::Run() {
@@ -195,12 +202,19 @@ void LocalHttpServer::Answer(std::intptr_t handle) {
 
     HttpAnswer answer;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::unique_lock<std::mutex> guard(m_lock);
         m_last = request;
+        ++m_requests;
         answer = m_answer;
+        // A slow answer; the server's end cuts the wait short.
+        if (answer.delayMilliseconds > 0 &&
+            m_stopped.wait_for(guard, std::chrono::milliseconds(answer.delayMilliseconds),
+                               [this] { return m_stopping; })) {
+            return;
+        }
     }
     std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
-                        "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+                        "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
     if (answer.withLength) {
         reply += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     }

@@ -4,6 +4,7 @@
 // and keeps the last request it read. One request per connection; an answer
 // without a length ends with the connection.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -14,6 +15,8 @@ struct HttpAnswer {
     std::uint32_t status = 200;
     std::string body;
     bool withLength = true;  // false: no Content-Length, the body ends with the connection
+    std::string contentType = "application/octet-stream";
+    int delayMilliseconds = 0;  // how long the server waits before it answers
 };
 
 struct ReceivedRequest {
@@ -33,6 +36,8 @@ public:
     std::uint16_t Port() const { return m_port; }
     void Serve(const HttpAnswer& answer);
     ReceivedRequest LastRequest();
+    // How many requests the server has read.
+    int RequestCount();
 
 private:
     void Run();
@@ -43,6 +48,8 @@ private:
     std::mutex m_lock;
     HttpAnswer m_answer;
     ReceivedRequest m_last;
+    int m_requests = 0;
+    std::condition_variable m_stopped;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/browser_engine_contract.h"
 #include "contract/file_system_contract.h"
 #include "contract/http_client_contract.h"
 #include "contract/logon_start_contract.h"
@@ -21,6 +22,7 @@
 #include "platform/win32/files/win32_profile_store.h"
 #include "platform/win32/net/wininet_http_client.h"
 #include "platform/win32/system/win32_services.h"
+#include "platform/win32/web/scripted_browser_engine.h"
 #include "win32_temp_folder.h"
 
 namespace {
@@ -154,8 +156,60 @@ public:
     std::uint32_t SystemStyles() override { return WS_CLIPSIBLINGS; }
 };
 
+// The scripted engine of the Windows test build (the WebBrowser control
+// loads no page under Wine), fetching with the program's WinINet client, in
+// a shown top-level window of its own.
+class ScriptedEngine : public BrowserEngineSubject {
+public:
+    ScriptedEngine() {
+        platform::GetPlatform().windows.InitializeUiThread();
+        WNDCLASSW info{};
+        info.lpfnWndProc = &DefWindowProcW;
+        info.hInstance = GetModuleHandleW(nullptr);
+        info.lpszClassName = L"TarvolenBrowserContractParent";
+        RegisterClassW(&info);
+        m_parent = CreateWindowExW(0, info.lpszClassName, L"browser engine contract",
+                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 500,
+                                   400, nullptr, nullptr, info.hInstance, nullptr);
+        m_engine = std::make_unique<win32platform::CScriptedBrowserEngine>(
+            platform::GetPlatform().windows, platform::GetPlatform().http);
+    }
+    ~ScriptedEngine() override {
+        m_engine.reset();
+        if (m_parent != nullptr) {
+            DestroyWindow(m_parent);
+        }
+        platform::GetPlatform().windows.UninitializeUiThread();
+    }
+    platform::IBrowserEngine& Engine() override { return *m_engine; }
+    WindowHandle Parent() override { return reinterpret_cast<WindowHandle>(m_parent); }
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+        for (;;) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            if (condition()) {
+                return true;
+            }
+            if (GetTickCount64() >= end) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+
+private:
+    HWND m_parent = nullptr;
+    std::unique_ptr<win32platform::CScriptedBrowserEngine> m_engine;
+};
+
 }  // namespace
 
+TARVOLEN_CONTRACT(BrowserEngineContract, Scripted,
+                  [] { return std::make_unique<ScriptedEngine>(); });
 TARVOLEN_CONTRACT(FileSystemContract, Win32, [] { return std::make_unique<Win32Files>(); });
 TARVOLEN_CONTRACT(ProfileStoreContract, Win32, [] { return std::make_unique<Win32Profiles>(); });
 TARVOLEN_CONTRACT(HttpClientContract, WinInet, [] { return std::make_unique<WinInetHttp>(); });
