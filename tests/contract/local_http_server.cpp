@@ -110,6 +110,9 @@ LocalHttpServer::~LocalHttpServer() {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = true;
+        if (m_answeringValid) {
+            ::shutdown(static_cast<Socket>(m_answering), 2);  // both directions
+        }
     }
     m_stopped.notify_all();
     // A connection of our own wakes the accepting thread to see the stop.
@@ -150,9 +153,17 @@ void LocalHttpServer::Run() {
                 }
                 return;
             }
+            m_answering = static_cast<std::intptr_t>(connection);
+            m_answeringValid = Valid(connection);
         }
         if (Valid(connection)) {
             Answer(static_cast<std::intptr_t>(connection));
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_answeringValid = false;
+        }
+        if (Valid(connection)) {
             CloseSocket(connection);
         }
     }

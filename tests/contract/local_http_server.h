@@ -51,6 +51,10 @@ private:
     int m_requests = 0;
     std::condition_variable m_stopped;
     bool m_stopping = false;
+    // The connection being answered, shut down at the stop: a client that
+    // connects ahead and sends nothing (WebKit does) must not hold the stop.
+    std::intptr_t m_answering = -1;
+    bool m_answeringValid = false;
     std::thread m_thread;
 };
 
