@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/menu_items.h"
 #include "contract/popup_menu_contract.h"
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_popup_menu.h"
@@ -21,40 +22,11 @@
 
 namespace {
 
-using platform::MenuItem;
+using menuitems::SampleMenu;
 using win32platform::ToHwnd;
 
 platform::IWindowSystem& Windows() {
     return platform::GetPlatform().windows;
-}
-
-MenuItem Command(int id, const std::wstring& text, bool checked = false) {
-    MenuItem item;
-    item.commandId = id;
-    item.text = text;
-    item.checked = checked;
-    return item;
-}
-
-MenuItem Separator() {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Separator;
-    return item;
-}
-
-MenuItem Popup(const std::wstring& text, std::vector<MenuItem> items) {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Popup;
-    item.text = text;
-    item.items = std::move(items);
-    return item;
-}
-
-// The settings menu's commands, a separator and a nested popup.
-std::vector<MenuItem> SampleMenu() {
-    return {Command(32774, L"刷新"), Command(32778, L"清理缓存"), Separator(),
-            Command(32776, L"开机启动", true),
-            Popup(L"More", {Command(7, L"Seven", true), Command(8, L"Eight")})};
 }
 
 std::wstring MenuText(HMENU menu, UINT position) {

@@ -10,27 +10,16 @@
 #include <string>
 #include <thread>
 
+#include "common/menu_items.h"
 #include "contract/popup_menu_contract.h"
 #include "display_fixture.h"
 #include "platform/linux/files/utf8.h"
 
 namespace {
 
+using menuitems::Command;
+using menuitems::Separator;
 using platform::MenuItem;
-
-MenuItem Command(int id, const std::wstring& text, bool checked = false) {
-    MenuItem item;
-    item.commandId = id;
-    item.text = text;
-    item.checked = checked;
-    return item;
-}
-
-MenuItem Separator() {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Separator;
-    return item;
-}
 
 // The settings menu of the game window, with the check mark on the logon
 // start, and one entry with access keys.
