@@ -19,15 +19,13 @@
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_popup_menu.h"
 #include "platform/win32/windows/win32_window_system.h"
+#include "win32_test_windows.h"
 
 namespace {
 
 using menuitems::SampleMenu;
 using win32platform::ToHwnd;
-
-platform::IWindowSystem& Windows() {
-    return platform::GetPlatform().windows;
-}
+using wintest::Windows;
 
 std::wstring MenuText(HMENU menu, UINT position) {
     wchar_t text[64] = {};
@@ -111,13 +109,8 @@ class Win32PopupMenuTracking : public ::testing::Test {
 protected:
     void SetUp() override {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &OwnerProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenPopupMenuTest";
-        Windows().RegisterSharedClass(info);
-        m_owner = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
-                                               300, 200, nullptr, info.instance, nullptr);
+        m_owner = wintest::CreateTestWindow(&OwnerProcedure, L"TarvolenPopupMenuTest", 100, 100,
+                                            300, 200);
         ASSERT_NE(m_owner, nullptr);
         Windows().Show(m_owner, SW_SHOWNORMAL);
         g_menuTimedOut = false;
@@ -208,13 +201,8 @@ class Win32Menus : public PopupMenuSubject {
 public:
     Win32Menus() {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &ContractOwnerProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenPopupMenuContract";
-        Windows().RegisterSharedClass(info);
-        m_owner = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
-                                               400, 300, nullptr, info.instance, nullptr);
+        m_owner = wintest::CreateTestWindow(&ContractOwnerProcedure, L"TarvolenPopupMenuContract",
+                                            100, 100, 400, 300);
         EXPECT_NE(m_owner, nullptr);
         Windows().Show(m_owner, SW_SHOWNORMAL);
         g_contractOwner = m_owner;
@@ -225,7 +213,7 @@ public:
         g_contractOwner = nullptr;
         Windows().UninitializeUiThread();
     }
-    platform::IWindowSystem& Windows() override { return ::Windows(); }
+    platform::IWindowSystem& Windows() override { return wintest::Windows(); }
     WindowHandle Owner() override { return m_owner; }
     void HideOwner() override { Windows().Show(m_owner, SW_HIDE); }
     bool MenuOnScreen() override { return OpenMenuWindow() != nullptr; }
@@ -279,21 +267,7 @@ public:
         }
     }
     bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
-        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-        for (;;) {
-            MSG message{};
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            if (condition()) {
-                return true;
-            }
-            if (GetTickCount64() >= end) {
-                return false;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return wintest::PumpUntil(condition, static_cast<DWORD>(milliseconds));
     }
     std::vector<WParam> Commands() override { return g_commands; }
     void ArmStuckMenuGuard() override {
