@@ -654,9 +654,9 @@ class Bench:
     # ------------------------------------------------------------ login screen
 
     def start_watcher(self, maps_file):
-        """window_map_times writing to maps_file, once it watches."""
+        """x11_map_watch writing to maps_file, once it watches."""
         with open(maps_file, "w") as maps_out:
-            watcher = subprocess.Popen([os.path.join(self.linux, "bench", "window_map_times")],
+            watcher = subprocess.Popen([os.path.join(self.linux, "tests", "x11_map_watch")],
                                        stdout=maps_out, stderr=subprocess.DEVNULL,
                                        start_new_session=True)
         for _ in range(200):

@@ -27,6 +27,20 @@ public:
     virtual void ExpectRefusalReason(const std::string& log, std::uint16_t port) = 0;
 };
 
+// A real client's subject: the answers come from a local server on
+// 127.0.0.1, and a port where nothing listens is the refused one.
+class LocalServerHttpSubject : public HttpClientSubject {
+public:
+    void Serve(const HttpAnswer& answer) override { m_server.Serve(answer); }
+    std::wstring Host() override { return L"127.0.0.1"; }
+    std::uint16_t Port() override { return m_server.Port(); }
+    ReceivedRequest LastRequest() override { return m_server.LastRequest(); }
+    std::uint16_t RefusedPort() override { return UnusedLocalPort(); }
+
+private:
+    LocalHttpServer m_server;
+};
+
 // Every case but the diagnostic channel's.
 using HttpClientContract = ContractTest<HttpClientSubject>;
 // What a failed send leaves in the diagnostic channel (its own file, run

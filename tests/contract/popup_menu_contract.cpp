@@ -7,38 +7,13 @@
 #include <chrono>
 #include <thread>
 
+#include "common/menu_items.h"
+
+using menuitems::Command;
+using menuitems::SampleMenu;
 using platform::MenuItem;
 
 namespace {
-
-MenuItem Command(int id, const std::wstring& text, bool checked = false) {
-    MenuItem item;
-    item.commandId = id;
-    item.text = text;
-    item.checked = checked;
-    return item;
-}
-
-MenuItem Separator() {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Separator;
-    return item;
-}
-
-MenuItem Popup(const std::wstring& text, std::vector<MenuItem> items) {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Popup;
-    item.text = text;
-    item.items = std::move(items);
-    return item;
-}
-
-// The settings menu's commands, a separator and a nested popup.
-std::vector<MenuItem> SampleMenu() {
-    return {Command(32774, L"刷新"), Command(32778, L"清理缓存"), Separator(),
-            Command(32776, L"开机启动", true),
-            Popup(L"More", {Command(7, L"Seven", true), Command(8, L"Eight")})};
-}
 
 constexpr std::uint32_t kLauncherFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
 

@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-// Every address of the cache, through the boundary.
-std::vector<std::wstring> Enumerate(platform::IUrlCache& cache) {
+std::vector<std::wstring> EnumerateUrlCache(platform::IUrlCache& cache) {
     std::vector<std::wstring> urls;
     std::vector<std::uint8_t> buffer(64 * 1024);
     std::uint32_t size = static_cast<std::uint32_t>(buffer.size());
@@ -25,6 +22,8 @@ std::vector<std::wstring> Enumerate(platform::IUrlCache& cache) {
     cache.CloseEnumeration(enumeration);
     return urls;
 }
+
+namespace {
 
 std::vector<std::wstring> Sorted(std::vector<std::wstring> urls) {
     std::sort(urls.begin(), urls.end());
@@ -89,7 +88,7 @@ void UrlCacheEntriesContract::SetUp() {
     ContractTest<UrlCacheSubject>::SetUp();
     ASSERT_NE(subject, nullptr);
     ASSERT_FALSE(subject->ClearsAtOnce()) << "a cache of entries";
-    ASSERT_TRUE(Enumerate(subject->Cache()).empty());
+    ASSERT_TRUE(EnumerateUrlCache(subject->Cache()).empty());
     m_urls = {L"http://127.0.0.1:18700/index.html", L"http://127.0.0.1:18700/game.js",
               L"http://127.0.0.1:18700/long?" + std::wstring(3000, L'q'),
               L"http://127.0.0.1:18700/style.css"};
@@ -99,7 +98,7 @@ void UrlCacheEntriesContract::SetUp() {
 namespace {
 
 TEST_P(UrlCacheEntriesContract, EnumerationFindsEveryEntryByItsSourceAddress) {
-    EXPECT_EQ(Sorted(Enumerate(subject->Cache())), Sorted(m_urls));
+    EXPECT_EQ(Sorted(EnumerateUrlCache(subject->Cache())), Sorted(m_urls));
 }
 
 TEST_P(UrlCacheEntriesContract, DeletingWhatTheEnumerationFindsEmptiesTheCache) {
@@ -111,7 +110,7 @@ TEST_P(UrlCacheEntriesContract, DeletingWhatTheEnumerationFindsEmptiesTheCache) 
     for (const std::wstring& url : m_urls) {
         EXPECT_FALSE(subject->InCache(url));
     }
-    EXPECT_TRUE(Enumerate(cache).empty());
+    EXPECT_TRUE(EnumerateUrlCache(cache).empty());
 
     // An empty cache: the start fails, and so does its repeat.
     repeats = 0;

@@ -24,6 +24,10 @@ public:
     virtual void ExpectEnumerationEnded() {}
 };
 
+// Every address of the cache, through the boundary, with a buffer large
+// enough for any entry.
+std::vector<std::wstring> EnumerateUrlCache(platform::IUrlCache& cache);
+
 // What every cache does, empty as it starts.
 using UrlCacheContract = ContractTest<UrlCacheSubject>;
 

@@ -38,7 +38,7 @@ expect "$prefix: uninstall report start counts 41 to 42" test "$(ini_get "$folde
 
 # Show-desktop mode: no window ever mapped, the desktop toggled.
 folder=$(fresh_folder)
-"$top/build/linux-test/tests/x11_map_watch" > "$work/maps.txt" &
+"$top/build/linux-test/tests/x11_map_watch" --inside-frames > "$work/maps.txt" &
 watcher=$!
 for _ in $(seq 100); do grep -q ready "$work/maps.txt" 2>/dev/null && break; sleep 0.05; done
 before=$(xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | awk '{print $NF}')
@@ -49,7 +49,7 @@ watched=0
 kill "$watcher" && wait "$watcher" && watched=1
 after=$(xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | awk '{print $NF}')
 expect "$prefix: desktop start exits 0" test "$code" -eq 0
-expect "$prefix: desktop start maps no window" test "$watched:$(grep -c mapped "$work/maps.txt")" = 1:0
+expect "$prefix: desktop start maps no window" test "$watched:$(grep -cv '^ready$' "$work/maps.txt")" = 1:0
 if [ "$platform" = linux ]; then
   expect "$prefix: desktop start toggles the window manager's desktop" test "$before" != "$after"
 fi

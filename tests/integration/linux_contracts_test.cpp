@@ -102,21 +102,15 @@ private:
     gtkplatform::CXdgLogonStart m_logonStart{m_system};
 };
 
-class CurlHttp : public HttpClientSubject {
+class CurlHttp : public LocalServerHttpSubject {
 public:
     platform::IHttpClient& Client() override { return m_client; }
-    void Serve(const HttpAnswer& answer) override { m_server.Serve(answer); }
-    std::wstring Host() override { return L"127.0.0.1"; }
-    std::uint16_t Port() override { return m_server.Port(); }
-    ReceivedRequest LastRequest() override { return m_server.LastRequest(); }
-    std::uint16_t RefusedPort() override { return UnusedLocalPort(); }
     void ExpectRefusalReason(const std::string& log, std::uint16_t port) override {
         EXPECT_NE(log.find("Couldn't connect to server"), std::string::npos) << log;
         EXPECT_NE(log.find("port " + std::to_string(port)), std::string::npos) << log;
     }
 
 private:
-    LocalHttpServer m_server;
     gtkplatform::CCurlHttpClient m_client{5};
 };
 

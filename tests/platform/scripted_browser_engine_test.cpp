@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/web/scripted_browser_engine.h"
+#include "win32_test_windows.h"
 
 namespace {
 
@@ -75,21 +76,7 @@ public:
 };
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD limitMs = 10000) {
-    const ULONGLONG end = GetTickCount64() + limitMs;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (condition()) {
-            return true;
-        }
-        if (GetTickCount64() >= end) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+    return wintest::PumpUntil(condition, limitMs);
 }
 
 std::string RequestLog() {

@@ -28,6 +28,7 @@
 #include "platform/win32/web/doc_host_ui_handlers.h"
 #include "platform/win32/web/ole_client_site.h"
 #include "platform/win32/web/web_browser_engine.h"
+#include "win32_test_windows.h"
 
 namespace {
 
@@ -106,23 +107,7 @@ private:
 
 // Runs the thread's messages until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& condition, DWORD limitMs = 15000) {
-    const ULONGLONG end = GetTickCount64() + limitMs;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (condition()) {
-            return true;
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(
-            0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)), QS_ALLINPUT);
-    }
+    return wintest::PumpUntil(condition, limitMs);
 }
 
 void PumpFor(DWORD ms) {

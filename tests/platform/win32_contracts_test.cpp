@@ -119,14 +119,9 @@ private:
     win32platform::CWin32LogonStart m_logonStart;
 };
 
-class WinInetHttp : public HttpClientSubject {
+class WinInetHttp : public LocalServerHttpSubject {
 public:
     platform::IHttpClient& Client() override { return m_client; }
-    void Serve(const HttpAnswer& answer) override { m_server.Serve(answer); }
-    std::wstring Host() override { return L"127.0.0.1"; }
-    std::uint16_t Port() override { return m_server.Port(); }
-    ReceivedRequest LastRequest() override { return m_server.LastRequest(); }
-    std::uint16_t RefusedPort() override { return UnusedLocalPort(); }
     void ExpectRefusalReason(const std::string& log, std::uint16_t port) override {
         EXPECT_NE(log.find("HTTP GET http://127.0.0.1:" + std::to_string(port) +
                            "/dir/file.ini?x=1: HttpSendRequestW: "),
@@ -142,7 +137,6 @@ public:
     }
 
 private:
-    LocalHttpServer m_server;
     win32platform::CWinInetHttpClient m_client{5000};
 };
 

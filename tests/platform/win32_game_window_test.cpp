@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -23,14 +24,14 @@
 
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_window_system.h"
+#include "win32_test_windows.h"
 
 namespace {
 
 using win32platform::ToHwnd;
 
-platform::IWindowSystem& Windows() {
-    return platform::GetPlatform().windows;
-}
+using wintest::Pump;
+using wintest::Windows;
 
 struct SeenMessage {
     MessageId message;
@@ -81,28 +82,16 @@ public:
     void OnProcessTerminated() override {}
 };
 
-void Pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 // Runs the thread's messages until one of the kind arrives, for at most
 // two seconds.
 bool PumpUntil(MessageId wanted) {
-    const ULONGLONG end = GetTickCount64() + 2000;
-    while (GetTickCount64() < end) {
-        Pump();
-        for (const SeenMessage& seen : g_seen) {
-            if (seen.message == wanted) {
-                return true;
-            }
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return false;
+    return wintest::PumpUntil(
+        [wanted] {
+            return std::any_of(g_seen.begin(), g_seen.end(), [wanted](const SeenMessage& seen) {
+                return seen.message == wanted;
+            });
+        },
+        2000);
 }
 
 INPUT MouseInput(POINT point, DWORD flags) {

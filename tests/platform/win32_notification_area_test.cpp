@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "contract/notification_area_contract.h"
 #include "platform/platform.h"
 #include "resource_ids.h"
+#include "win32_test_windows.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ namespace {
 constexpr MessageId kCallbackMessage = 1228;
 constexpr std::uint32_t kIconId = 156;
 
-platform::IWindowSystem& Windows() {
-    return platform::GetPlatform().windows;
-}
+using wintest::Windows;
 
 struct Callback {
     WParam wParam;
@@ -45,20 +45,20 @@ LResult RecordingProcedure(WindowHandle window, MessageId message, WParam wParam
 // Runs the thread's messages until the callback with the mouse message has
 // arrived, for at most two seconds.
 bool PumpUntilCallback(LParam mouseMessage) {
-    const ULONGLONG end = GetTickCount64() + 2000;
-    while (GetTickCount64() < end) {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageW(&message);
-        }
-        for (const Callback& callback : g_callbacks) {
-            if (callback.lParam == mouseMessage) {
-                return true;
-            }
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    return wintest::PumpUntil(
+        [mouseMessage] {
+            return std::any_of(
+                g_callbacks.begin(), g_callbacks.end(),
+                [mouseMessage](const Callback& one) { return one.lParam == mouseMessage; });
+        },
+        2000);
+}
+
+// The shell's notification area may still be starting.
+void WaitForShellTray() {
+    for (int wait = 0; wait < 100 && FindWindowW(L"Shell_TrayWnd", nullptr) == nullptr; ++wait) {
+        Sleep(50);
     }
-    return false;
 }
 
 bool RunningUnderWine() {
@@ -146,21 +146,12 @@ class Win32NotificationAreaIcon : public ::testing::Test {
 protected:
     void SetUp() override {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &RecordingProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenNotificationAreaTest";
-        Windows().RegisterSharedClass(info);
         // Hidden, as the game window is while its icon is shown.
-        m_window = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 600, 600,
-                                                100, 100, nullptr, info.instance, nullptr);
+        m_window = wintest::CreateTestWindow(&RecordingProcedure, L"TarvolenNotificationAreaTest",
+                                             600, 600, 100, 100);
         ASSERT_NE(m_window, nullptr);
         g_callbacks.clear();
-        // The shell's notification area may still be starting.
-        for (int wait = 0; wait < 100 && FindWindowW(L"Shell_TrayWnd", nullptr) == nullptr;
-             ++wait) {
-            Sleep(50);
-        }
+        WaitForShellTray();
         m_record.window = m_window;
         m_record.id = kIconId;
         m_record.flags =
@@ -229,18 +220,10 @@ class Win32Tray : public NotificationAreaSubject {
 public:
     Win32Tray() {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &RecordingProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenNotificationAreaContract";
-        Windows().RegisterSharedClass(info);
-        m_window = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 600, 600,
-                                                100, 100, nullptr, info.instance, nullptr);
+        m_window = wintest::CreateTestWindow(
+            &RecordingProcedure, L"TarvolenNotificationAreaContract", 600, 600, 100, 100);
         EXPECT_NE(m_window, nullptr);
-        for (int wait = 0; wait < 100 && FindWindowW(L"Shell_TrayWnd", nullptr) == nullptr;
-             ++wait) {
-            Sleep(50);
-        }
+        WaitForShellTray();
     }
     ~Win32Tray() override {
         Windows().DestroyNativeWindow(m_window);

@@ -14,48 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "common/menu_items.h"
 #include "contract/popup_menu_contract.h"
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_popup_menu.h"
 #include "platform/win32/windows/win32_window_system.h"
+#include "win32_test_windows.h"
 
 namespace {
 
-using platform::MenuItem;
+using menuitems::SampleMenu;
 using win32platform::ToHwnd;
-
-platform::IWindowSystem& Windows() {
-    return platform::GetPlatform().windows;
-}
-
-MenuItem Command(int id, const std::wstring& text, bool checked = false) {
-    MenuItem item;
-    item.commandId = id;
-    item.text = text;
-    item.checked = checked;
-    return item;
-}
-
-MenuItem Separator() {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Separator;
-    return item;
-}
-
-MenuItem Popup(const std::wstring& text, std::vector<MenuItem> items) {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Popup;
-    item.text = text;
-    item.items = std::move(items);
-    return item;
-}
-
-// The settings menu's commands, a separator and a nested popup.
-std::vector<MenuItem> SampleMenu() {
-    return {Command(32774, L"刷新"), Command(32778, L"清理缓存"), Separator(),
-            Command(32776, L"开机启动", true),
-            Popup(L"More", {Command(7, L"Seven", true), Command(8, L"Eight")})};
-}
+using wintest::Windows;
 
 std::wstring MenuText(HMENU menu, UINT position) {
     wchar_t text[64] = {};
@@ -139,13 +109,8 @@ class Win32PopupMenuTracking : public ::testing::Test {
 protected:
     void SetUp() override {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &OwnerProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenPopupMenuTest";
-        Windows().RegisterSharedClass(info);
-        m_owner = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
-                                               300, 200, nullptr, info.instance, nullptr);
+        m_owner = wintest::CreateTestWindow(&OwnerProcedure, L"TarvolenPopupMenuTest", 100, 100,
+                                            300, 200);
         ASSERT_NE(m_owner, nullptr);
         Windows().Show(m_owner, SW_SHOWNORMAL);
         g_menuTimedOut = false;
@@ -236,13 +201,8 @@ class Win32Menus : public PopupMenuSubject {
 public:
     Win32Menus() {
         Windows().InitializeUiThread();
-        platform::WindowClassInfo info;
-        info.procedure = &ContractOwnerProcedure;
-        info.instance = GetModuleHandleW(nullptr);
-        info.className = L"TarvolenPopupMenuContract";
-        Windows().RegisterSharedClass(info);
-        m_owner = Windows().CreateNativeWindow(0, info.className, L"Tarvolen", WS_POPUP, 100, 100,
-                                               400, 300, nullptr, info.instance, nullptr);
+        m_owner = wintest::CreateTestWindow(&ContractOwnerProcedure, L"TarvolenPopupMenuContract",
+                                            100, 100, 400, 300);
         EXPECT_NE(m_owner, nullptr);
         Windows().Show(m_owner, SW_SHOWNORMAL);
         g_contractOwner = m_owner;
@@ -253,7 +213,7 @@ public:
         g_contractOwner = nullptr;
         Windows().UninitializeUiThread();
     }
-    platform::IWindowSystem& Windows() override { return ::Windows(); }
+    platform::IWindowSystem& Windows() override { return wintest::Windows(); }
     WindowHandle Owner() override { return m_owner; }
     void HideOwner() override { Windows().Show(m_owner, SW_HIDE); }
     bool MenuOnScreen() override { return OpenMenuWindow() != nullptr; }
@@ -307,21 +267,7 @@ public:
         }
     }
     bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
-        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
-        for (;;) {
-            MSG message{};
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            if (condition()) {
-                return true;
-            }
-            if (GetTickCount64() >= end) {
-                return false;
-            }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return wintest::PumpUntil(condition, static_cast<DWORD>(milliseconds));
     }
     std::vector<WParam> Commands() override { return g_commands; }
     void ArmStuckMenuGuard() override {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,15 +18,15 @@
 
 #include "platform/platform.h"
 #include "platform/win32/windows/win32_window_system.h"
+#include "win32_test_windows.h"
 
 namespace {
 
 using win32platform::ToHandle;
 using win32platform::ToHwnd;
 
-platform::IWindowSystem& Windows() {
-    return platform::GetPlatform().windows;
-}
+using wintest::Pump;
+using wintest::Windows;
 
 struct SeenMessage {
     WindowHandle window;
@@ -61,15 +62,6 @@ LResult TestProcedure(WindowHandle window, MessageId message, WParam wParam, LPa
             break;
     }
     return Windows().DefaultProcedure(window, message, wParam, lParam);
-}
-
-// Runs every message that is waiting for this thread.
-void Pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 class Win32WindowSystem : public ::testing::Test {
@@ -232,17 +224,13 @@ TEST_F(Win32WindowSystem, LayeredWindowsTakeTheirPictureAndColourKey) {
 // Runs the thread's messages until one of the kind arrives, for at most
 // two seconds.
 bool PumpUntil(MessageId message) {
-    const ULONGLONG end = GetTickCount64() + 2000;
-    while (GetTickCount64() < end) {
-        Pump();
-        for (const SeenMessage& seen : g_seen) {
-            if (seen.message == message) {
-                return true;
-            }
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return false;
+    return wintest::PumpUntil(
+        [message] {
+            return std::any_of(g_seen.begin(), g_seen.end(), [message](const SeenMessage& seen) {
+                return seen.message == message;
+            });
+        },
+        2000);
 }
 
 TEST_F(Win32WindowSystem, TrackingReportsHoverAfterRestThenLeave) {

@@ -45,26 +45,9 @@ bool CachedByWinInet(const std::wstring& url) {
     return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
 }
 
-// Every address of the cache, through the boundary.
-std::vector<std::wstring> Enumerate(platform::IUrlCache& cache) {
-    std::vector<std::wstring> urls;
-    std::vector<std::uint8_t> buffer(64 * 1024);
-    std::uint32_t size = static_cast<std::uint32_t>(buffer.size());
-    platform::UrlCacheEnumeration enumeration = cache.FindFirstEntry(buffer.data(), size);
-    if (enumeration == nullptr) {
-        return urls;
-    }
-    do {
-        urls.push_back(cache.EntrySourceUrl(buffer.data()));
-        size = static_cast<std::uint32_t>(buffer.size());
-    } while (cache.FindNextEntry(enumeration, buffer.data(), size));
-    cache.CloseEnumeration(enumeration);
-    return urls;
-}
-
 // What earlier runs or other tests left in the cache goes first.
 void EmptyTheCache(platform::IUrlCache& cache) {
-    for (const std::wstring& url : Enumerate(cache)) {
+    for (const std::wstring& url : EnumerateUrlCache(cache)) {
         DeleteUrlCacheEntryW(url.c_str());
     }
 }
@@ -94,7 +77,7 @@ class WinInetUrlCache : public ::testing::Test {
 protected:
     void SetUp() override {
         EmptyTheCache(m_cache);
-        ASSERT_TRUE(Enumerate(m_cache).empty());
+        ASSERT_TRUE(EnumerateUrlCache(m_cache).empty());
         m_urls = {L"http://127.0.0.1:18700/index.html", L"http://127.0.0.1:18700/game.js",
                   L"http://127.0.0.1:18700/long?" + std::wstring(3000, L'q'),
                   L"http://127.0.0.1:18700/style.css"};

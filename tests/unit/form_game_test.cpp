@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/global_module.h"
+#include "common/menu_items.h"
 #include "fakes/fake_platform.h"
 #include "resource_ids.h"
 #include "ui/forms/autorun.h"
@@ -21,15 +22,8 @@ constexpr platform::FrameId kTop = 7;
 constexpr platform::FrameId kFrame = 8;
 const std::wstring kEnterUrl = L"http://127.0.0.1:18080/play?wd_entergame=1&wd_server=S7";
 
-using Kind = platform::MenuItem::Kind;
-
-platform::MenuItem Command(int id, const std::wstring& text) {
-    return platform::MenuItem{Kind::Command, id, text, false, {}};
-}
-
-platform::MenuItem Popup(const std::wstring& caption, std::vector<platform::MenuItem> items) {
-    return platform::MenuItem{Kind::Popup, 0, caption, false, std::move(items)};
-}
+using menuitems::Command;
+using menuitems::Popup;
 
 class GameWindowTest : public ::testing::Test {
 protected:

@@ -70,7 +70,7 @@ WindowHandle DisplayTest::CreateWindow(int x, int y, int width, int height, std:
                                       parent, nullptr, parameter);
 }
 
-bool DisplayTest::PumpUntil(const std::function<bool()>& condition, int milliseconds) {
+bool PumpMainContextUntil(const std::function<bool()>& condition, int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) {
@@ -81,6 +81,10 @@ bool DisplayTest::PumpUntil(const std::function<bool()>& condition, int millisec
         }
     }
     return true;
+}
+
+bool DisplayTest::PumpUntil(const std::function<bool()>& condition, int milliseconds) {
+    return PumpMainContextUntil(condition, milliseconds);
 }
 
 void DisplayTest::Pump(int milliseconds) {

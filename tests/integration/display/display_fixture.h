@@ -17,6 +17,9 @@
 #include "platform/linux/windows/gtk_window_system.h"
 #include "platform/linux/windows/linux_resources.h"
 
+// Runs the main context until the condition holds or the time is up.
+bool PumpMainContextUntil(const std::function<bool()>& condition, int milliseconds);
+
 class DisplayTest : public ::testing::Test {
 public:
     // Input through XTest.

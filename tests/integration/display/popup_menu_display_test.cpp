@@ -4,33 +4,20 @@
 // access keys, the queue running while the menu is open, the menu ending
 // with a quit or with its owner, and the pointer position.
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "common/menu_items.h"
 #include "contract/popup_menu_contract.h"
 #include "display_fixture.h"
 #include "platform/linux/files/utf8.h"
 
 namespace {
 
+using menuitems::Command;
+using menuitems::Separator;
 using platform::MenuItem;
-
-MenuItem Command(int id, const std::wstring& text, bool checked = false) {
-    MenuItem item;
-    item.commandId = id;
-    item.text = text;
-    item.checked = checked;
-    return item;
-}
-
-MenuItem Separator() {
-    MenuItem item;
-    item.kind = MenuItem::Kind::Separator;
-    return item;
-}
 
 // The settings menu of the game window, with the check mark on the logon
 // start, and one entry with access keys.
@@ -265,16 +252,7 @@ public:
         Xdotool("key" + names);
     }
     bool PumpUntil(const std::function<bool()>& condition, int milliseconds) override {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            if (!g_main_context_iteration(nullptr, FALSE)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        return true;
+        return PumpMainContextUntil(condition, milliseconds);
     }
     std::vector<WParam> Commands() override { return m_commands; }
     void ArmStuckMenuGuard() override {
