@@ -60,6 +60,39 @@ struct Platform {
     ISingleInstance& instance;
 };
 
+// The platform over a backend's parts: an object with a member of each name
+// above, the machine's among them in a member of its own named machine, so
+// every backend assembles it the same way.
+template <class Parts>
+Platform PlatformOver(Parts& parts) {
+    return Platform{parts.windows,
+                    parts.profiles,
+                    parts.files,
+                    parts.system,
+                    parts.clock,
+                    parts.shell,
+                    parts.resources,
+                    parts.codec,
+                    parts.guids,
+                    parts.launcher,
+                    parts.signatures,
+                    parts.http,
+                    parts.machine.processor,
+                    parts.machine.disks,
+                    parts.machine.adapters,
+                    parts.machine.registry,
+                    parts.machine.processes,
+                    parts.machine.os,
+                    parts.machine.md5,
+                    parts.images,
+                    parts.graphics,
+                    parts.browsers,
+                    parts.tray,
+                    parts.logonStart,
+                    parts.urlCache,
+                    parts.instance};
+}
+
 // The process's platform, made on first use and alive until the process ends.
 // Each backend provides it.
 Platform& GetPlatform();

@@ -82,32 +82,7 @@ Platform& GetPlatform() {
     static const bool diagnostics = (InstallDiagnostics(), true);
     static_cast<void>(diagnostics);
     static WindowsPlatformParts parts;
-    static Platform platform{parts.windows,
-                             parts.profiles,
-                             parts.files,
-                             parts.system,
-                             parts.clock,
-                             parts.shell,
-                             parts.resources,
-                             parts.codec,
-                             parts.guids,
-                             parts.launcher,
-                             parts.signatures,
-                             parts.http,
-                             parts.machine.processor,
-                             parts.machine.disks,
-                             parts.machine.adapters,
-                             parts.machine.registry,
-                             parts.machine.processes,
-                             parts.machine.os,
-                             parts.machine.md5,
-                             parts.images,
-                             parts.graphics,
-                             parts.browsers,
-                             parts.tray,
-                             parts.logonStart,
-                             parts.urlCache,
-                             parts.instance};
+    static Platform platform = PlatformOver(parts);
     return platform;
 }
 
