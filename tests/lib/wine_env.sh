@@ -16,7 +16,8 @@ wine_prefix() {
   if [ -n "${TARVOLEN_WINE_TEMPLATE:-}" ] && [ -f "$TARVOLEN_WINE_TEMPLATE/system.reg" ] &&
     [ "$TARVOLEN_WINE_TEMPLATE" != "$WINEPREFIX" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
-    cp -a "$TARVOLEN_WINE_TEMPLATE" "$WINEPREFIX" && wine_stale_server_end && return 0
+    cp -a "$TARVOLEN_WINE_TEMPLATE" "$WINEPREFIX" && wine_user_folders && wine_stale_server_end &&
+      return 0
     rm -rf "$WINEPREFIX"
   fi
   mkdir -p "$WINEPREFIX"
@@ -24,6 +25,23 @@ wine_prefix() {
   "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
   wine_cjk_font
   wineserver_wait
+}
+
+# A copied prefix's user folders (Desktop, Documents, ...) lead where a new
+# prefix's would: to this run's $HOME (or its folder of that name), not to
+# the home the template was made in, which checks running beside this one
+# share.
+wine_user_folders() {
+  local link name
+  for link in "$WINEPREFIX/drive_c/users/$(id -un)"/*; do
+    [ -L "$link" ] || continue
+    name=$(basename "$link")
+    if [ -d "$HOME/$name" ]; then
+      ln -sfn "$HOME/$name" "$link"
+    else
+      ln -sfn "$HOME" "$link"
+    fi
+  done
 }
 
 # The windows' face "微软雅黑" is not in Wine: stand the installed Noto CJK
