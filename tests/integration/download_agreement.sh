@@ -300,9 +300,12 @@ for platform in linux windows; do
   fi
 done
 # Redirects are bounded by number: the first request and 30 redirects.
+# WinINet follows them inside one request and its time-out covers them all,
+# so the limit leaves a slow machine time for the 31 (2 s allowed only 5 on
+# two loaded cores).
 check redirects-to-itself "started
 finished -3 DEST/f
-exit 1" --idle-limit 2 "$site/self" @DEST@/f
+exit 1" --idle-limit 20 "$site/self" @DEST@/f
 expect "download: a self-redirect is asked 31 times" test "$(wc -l < "$work/windows/redirects-to-itself/requests")" -eq 31
 limit=60
 
