@@ -300,9 +300,8 @@ for platform in linux windows; do
   fi
 done
 # Redirects are bounded by number: the first request and 30 redirects.
-# WinINet follows them inside one request and its time-out covers them all,
-# so the limit leaves a slow machine time for the 31 (2 s allowed only 5 on
-# two loaded cores).
+# The idle limit leaves a slow machine time for all 31: with 2 s, WinINet
+# under Wine on two loaded cores gave up after 5.
 check redirects-to-itself "started
 finished -3 DEST/f
 exit 1" --idle-limit 20 "$site/self" @DEST@/f
