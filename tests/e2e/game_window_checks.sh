@@ -60,11 +60,18 @@ is_viewable() {
 is_hidden() {
   ! is_viewable "$1"
 }
+# link_shown X Y: the login page's enter link (#1030f0) is drawn there.
+link_shown() {
+  screenshot "$work/link-point.png" && [ "$(pixel "$work/link-point.png" "$1" "$2")" = 1030F0 ]
+}
 enter_game() {
   local before
   before=$(grep -c /controller/enter.php "$work/site.log" 2>/dev/null)
   read -r lx ly < <(launcher_windows | awk 'NR == 1 {print $2, $3}')
   read -r page_x page_y _ < <(control_rect login browser)
+  # The login page's link is on the screen before it is clicked (after a
+  # return its page loads anew, slowly on a loaded machine).
+  wait_until 15 link_shown $((lx + page_x + 100)) $((ly + page_y + 50))
   xdotool mousemove $((lx + page_x + 100)) $((ly + page_y + 50)) click 1
   for _ in $(seq 100); do
     [ "$(grep -c /controller/enter.php "$work/site.log")" -gt "$before" ] && break
@@ -268,7 +275,7 @@ expect "$prefix: and loads its page again" test "$(grep -c /controller/client.ph
 
 # 6. Entering again; the close question; the page's way back.
 expect "$prefix: entering works again" enter_game
-focus_window "$game"; xdotool key alt+F4
+ask_to_close "$game"
 expect "$prefix: closing by the window manager asks first" answer_dialog Return
 expect "$prefix: No, the default, keeps the game" is_viewable "$game"
 xdotool mousemove $((20 + 120)) $((bar + 120 + 50)) click 1

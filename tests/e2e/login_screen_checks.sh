@@ -201,7 +201,7 @@ expect "$prefix: the enter-game address is loaded once, by the game window" \
 expect "$prefix: the game window replaces the login screen" \
   test "$(launcher_windows | awk '{print $2, $3}')" = "0 0"
 game=$(launcher_windows | awk '{print $1}')
-focus_window "$game"; xdotool key alt+F4
+ask_to_close "$game"
 expect "$prefix: closing the game asks first" answer_dialog alt+y
 wait_until 10 login_screen_at "$x1 $y1"
 expect "$prefix: the login screen comes back where it was" \
@@ -214,10 +214,10 @@ expect "$prefix: the close button asks before quitting" answer_dialog Return
 expect "$prefix: No, the default answer, keeps the launcher" kill -0 "$launcher"
 skin=$(for id in $(launcher_windows | awk '{print $1}'); do
   xprop -id "$id" _NET_WM_STATE | grep -q SKIP_TASKBAR || echo "$id"; done)
-focus_window "$skin"; xdotool key alt+F4
+ask_to_close "$skin"
 expect "$prefix: closing the skin window asks first too" answer_dialog Return
 expect "$prefix: and No keeps the launcher" kill -0 "$launcher"
-focus_window "$skin"; xdotool key alt+F4
+ask_to_close "$skin"
 answer_dialog alt+y
 ended=0
 for _ in $(seq 50); do kill -0 "$launcher" 2>/dev/null || { ended=1; break; }; sleep 0.1; done

@@ -79,6 +79,19 @@ answer_dialog() {
   return 1
 }
 
+# ask_to_close WINDOW: alt+F4 to the window, and again while no question has
+# come up (a key sent while the focus is still on its way is lost on a
+# loaded machine).
+ask_to_close() {
+  local try
+  for try in 1 2 3; do
+    focus_window "$1"
+    xdotool key alt+F4
+    wait_visible '提示' 5 > /dev/null && return 0
+  done
+  return 1
+}
+
 focus_window() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   focused_on() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
