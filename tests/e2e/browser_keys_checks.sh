@@ -79,7 +79,7 @@ print_dialog_open() {
 }
 # Sends the launcher SIGTERM; succeeds when it ended within a second.
 ends_within_a_second_on_term() {
-  kill -TERM "$launcher"
+  kill_own -TERM "$launcher"
   for _ in $(seq 10); do
     sleep 0.1
     kill -0 "$launcher" 2>/dev/null || { wait "$launcher" 2>/dev/null; launcher=; return 0; }

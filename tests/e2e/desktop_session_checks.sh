@@ -15,7 +15,7 @@ set -uo pipefail
 begin_checks desktops desktops
 session=
 compositor=
-on_cleanup '[ -n "$compositor" ] && kill "$compositor" 2>/dev/null'
+on_cleanup '[ -n "$compositor" ] && kill_own "$compositor" 2>/dev/null'
 on_cleanup stop_session
 use_program linux
 prefix="linux desktops"
@@ -317,7 +317,7 @@ check_compositor_changes() {
     blended
   expect "$prefix: ... and the see-through corner shows what is below the window" \
     test -n "$under" -a "$under" != 000000
-  kill "$compositor"
+  kill_own "$compositor"
   wait "$compositor" 2>/dev/null
   compositor=
   for _ in $(seq 50); do

@@ -46,7 +46,7 @@ start "$folder" /ShowDeskTop
 code=$?
 sleep 0.3
 watched=0
-kill "$watcher" && wait "$watcher" && watched=1
+kill_own "$watcher" && wait "$watcher" && watched=1
 after=$(xprop -root _NET_SHOWING_DESKTOP 2>/dev/null | awk '{print $NF}')
 expect "$prefix: desktop start exits 0" test "$code" -eq 0
 expect "$prefix: desktop start maps no window" test "$watched:$(grep -cv '^ready$' "$work/maps.txt")" = 1:0
@@ -98,7 +98,7 @@ else
   wait_for_windows
   second_start
   alive=0; kill -0 "$runner" 2>/dev/null && alive=1
-  kill -TERM "$runner"
+  kill_own -TERM "$runner"
   wait "$runner"
   code=$?
   expect "$prefix: normal start keeps running until asked to end" test "$alive" -eq 1

@@ -27,8 +27,8 @@ begin_checks release
 chmod 755 "$work"
 devsite_pid=
 leftovers=()
-on_cleanup 'for pid in "${leftovers[@]}"; do kill "$pid" 2>/dev/null; done'
-on_cleanup '[ -n "$devsite_pid" ] && kill "$devsite_pid" 2>/dev/null'
+on_cleanup 'for pid in "${leftovers[@]}"; do kill_own "$pid" 2>/dev/null; done'
+on_cleanup '[ -n "$devsite_pid" ] && kill_own "$devsite_pid" 2>/dev/null'
 on_cleanup '[ -n "${WINEPREFIX:-}" ] && wineserver_wait'
 start_xvfb openbox
 
@@ -37,7 +37,7 @@ log=$work/devsite.log
 # port is free.
 serve() {
   if [ -n "$devsite_pid" ]; then
-    kill "$devsite_pid" 2>/dev/null
+    kill_own "$devsite_pid" 2>/dev/null
     wait "$devsite_pid" 2>/dev/null
     devsite_pid=
   fi
@@ -56,7 +56,7 @@ serve() {
         fi
         sleep 0.05
       done
-      kill "$devsite_pid" 2>/dev/null
+      kill_own "$devsite_pid" 2>/dev/null
       wait "$devsite_pid" 2>/dev/null
       devsite_pid=
     fi
@@ -215,7 +215,7 @@ check_windows() {
   wait_for 60 xdotool search --name '^Tarvolen (Setup|安装)' > /dev/null
   timeout 60 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1
   expect "$prefix: a second installer beside a running one is refused" test $? -eq 2
-  kill "$first" 2>/dev/null
+  kill_own "$first" 2>/dev/null
   "$WINE_LOADER" taskkill /F /IM TarvolenSetup.exe > /dev/null 2>&1
 
   "$WINE_LOADER" reg add "$run_key" /v Tarvolen /d "\"$(wine_path "$install")\\XqVantel.exe\" /autorun" /f > /dev/null 2>&1

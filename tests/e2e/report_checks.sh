@@ -94,11 +94,11 @@ folder=$(fresh_folder)
 start_named "$work/cafe" QQmenu.exe
 query=$(run_report "$folder" /setupsucc)
 expect "$prefix: a process named QQmenu.exe makes ext_6=1" grep -q '&ext_6=1&' <<< "$query"
-kill "$named" 2>/dev/null
+kill_own "$named" 2>/dev/null
 start_named "$work/other" qqmenu.exe
 query=$(run_report "$folder" /setupsucc)
 expect "$prefix: a process named qqmenu.exe leaves ext_6=2" grep -q '&ext_6=2&' <<< "$query"
-kill "$named" 2>/dev/null
+kill_own "$named" 2>/dev/null
 
 # Linux: answer files planted under their fixed names in a shared temporary
 # folder by another user, a link to the player's file and a FIFO. Each run
@@ -124,7 +124,7 @@ fi
 # time-out of a stalled exchange (a build with a short one, 3 s; the shipped
 # 60 s is the unit tests'), well before the run counts as hung.
 restart_devsite() {
-  kill "${helpers[0]}" 2>/dev/null
+  kill_own "${helpers[0]}" 2>/dev/null
   wait "${helpers[0]}" 2>/dev/null
   "$top/build/linux/devsite" --port 18080 --log "$log" --routes "$1" > "$work/devsite.out" 2>&1 &
   helpers[0]=$!
@@ -155,7 +155,7 @@ expect "$prefix: install report to a server that never answers ends with 0" test
 program_file=$shipped_program
 
 # With no statistics server the run still ends, with 0.
-kill "${helpers[0]}" 2>/dev/null
+kill_own "${helpers[0]}" 2>/dev/null
 wait "${helpers[0]}" 2>/dev/null
 folder=$(fresh_folder)
 start "$folder" /setupsucc > /dev/null 2>&1

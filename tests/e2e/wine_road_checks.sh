@@ -103,7 +103,7 @@ launcher_ended() { ! kill -0 "$launcher" 2> /dev/null; }
 # The launcher's exit code once it has ended; 124 (and ended) when it had
 # not.
 exit_code() {
-  launcher_ended || { kill "$launcher" 2> /dev/null; wait "$launcher" 2> /dev/null; launcher=; return 124; }
+  launcher_ended || { kill_own "$launcher" 2> /dev/null; wait "$launcher" 2> /dev/null; launcher=; return 124; }
   wait "$launcher"
   local code=$?
   launcher=

@@ -11,7 +11,7 @@ printf '[version]\r\ncurrentversion=3.0.0.1\r\n' > "$work/app.ini"
 "$top/build/linux/devsite" --port 0 --log "$work/log" --version-file "$work/app.ini" \
   --package "$work/package.exe" > "$work/port" 2>&1 &
 site=$!
-trap 'kill $site 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill_own $site 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 base="http://127.0.0.1:$(head -n1 "$work/port")"
 get() { curl -s "$base$1"; }

@@ -15,7 +15,7 @@ idle_wait=$top/build/windows/tests/idle_wait.exe
 work=$(mktemp -d /tmp/tarvolen-identity-XXXXXX)
 started=()
 cleanup() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do kill_own "$pid" 2>/dev/null; done
   wait 2>/dev/null
   [ -n "${WINEPREFIX:-}" ] && "$(dirname "$WINE_LOADER")/wineserver" -k 2>/dev/null
   rm -rf "$work"
@@ -50,7 +50,7 @@ wait_for_name() {
   done
 }
 stop_started() {
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${started[@]}"; do kill_own "$pid" 2>/dev/null; done
   wait 2>/dev/null
   started=()
 }

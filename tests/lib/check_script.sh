@@ -43,9 +43,9 @@ on_cleanup() {
 
 end_checks() {
   local pid step
-  [ -n "${launcher:-}" ] && kill "$launcher" 2>/dev/null
-  [ -n "${site:-}" ] && kill "$site" 2>/dev/null
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "${launcher:-}" ] && kill_own "$launcher" 2>/dev/null
+  [ -n "${site:-}" ] && kill_own "$site" 2>/dev/null
+  for pid in "${helpers[@]}"; do kill_own "$pid" 2>/dev/null; done
   for step in "${cleanup_steps[@]}"; do eval "$step"; done
   stop_xvfb
   keep_diagnostic_logs "$work" "$check_logs"

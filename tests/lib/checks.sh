@@ -3,6 +3,8 @@
 #
 #   pass NAME / fail NAME REASON / expect NAME COMMAND...
 
+. "$(dirname "${BASH_SOURCE[0]}")/own_processes.sh"
+
 : "${TARVOLEN_RESULTS:=/dev/null}"
 
 pass() {

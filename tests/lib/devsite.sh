@@ -4,6 +4,8 @@
 #
 #   start_devsite WORKFOLDER [DEVSITE-ARGS...]   sets DEVSITE_PORT, DEVSITE_URL
 
+. "$(dirname "${BASH_SOURCE[0]}")/own_processes.sh"
+
 start_devsite() {
   local folder=$1
   shift
@@ -20,7 +22,7 @@ start_devsite() {
 
 stop_devsite() {
   if [ -n "${TARVOLEN_DEVSITE_PID:-}" ]; then
-    kill "$TARVOLEN_DEVSITE_PID" 2>/dev/null || true
+    kill_own "$TARVOLEN_DEVSITE_PID" 2>/dev/null || true
     wait "$TARVOLEN_DEVSITE_PID" 2>/dev/null || true
     TARVOLEN_DEVSITE_PID=
   fi

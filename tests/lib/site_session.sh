@@ -33,7 +33,7 @@ start_site() {
 }
 
 stop_site() {
-  kill "$site" 2>/dev/null
+  kill_own "$site" 2>/dev/null
   wait "$site" 2>/dev/null
   site=
 }
@@ -50,7 +50,7 @@ launch() {
 }
 
 quit_launcher() {
-  kill "$launcher" 2>/dev/null
+  kill_own "$launcher" 2>/dev/null
   wait "$launcher" 2>/dev/null
   launcher=
 }

@@ -3,6 +3,8 @@
 # sets an exit trap of its own calls stop_xvfb in it). TARVOLEN_XVFB_SCREEN
 # sets the screen (default 1920x1080x24).
 
+. "$(dirname "${BASH_SOURCE[0]}")/own_processes.sh"
+
 start_xvfb() {
   local fdfile
   fdfile=$(mktemp)
@@ -42,7 +44,7 @@ start_xvfb() {
 }
 
 stop_xvfb() {
-  [ -n "${TARVOLEN_WM_PID:-}" ] && kill "$TARVOLEN_WM_PID" 2>/dev/null
-  [ -n "${TARVOLEN_XVFB_PID:-}" ] && kill "$TARVOLEN_XVFB_PID" 2>/dev/null
+  [ -n "${TARVOLEN_WM_PID:-}" ] && kill_own "$TARVOLEN_WM_PID" 2>/dev/null
+  [ -n "${TARVOLEN_XVFB_PID:-}" ] && kill_own "$TARVOLEN_XVFB_PID" 2>/dev/null
   wait 2>/dev/null || true
 }
