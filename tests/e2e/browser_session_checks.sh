@@ -54,7 +54,7 @@ web_process() {
 kill_web_process() {
   local old
   old=$(web_process) || return 1
-  kill_own -KILL "$old"
+  kill -KILL "$old"
 }
 
 click_page_link() {
