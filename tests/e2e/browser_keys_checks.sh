@@ -52,9 +52,6 @@ wait_count() {  # TEXT COUNT [SECONDS]: until the site has seen TEXT COUNT times
   done
   return 1
 }
-size_of() {
-  xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'
-}
 # The login screen's top-left corner once it is on the screen.
 login_origin() {
   for _ in $(seq 200); do

@@ -51,15 +51,6 @@ game_window() {
   done
   return 1
 }
-size_of() {
-  xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'
-}
-is_viewable() {
-  xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
-}
-is_hidden() {
-  ! is_viewable "$1"
-}
 # link_shown X Y: the login page's enter link (#1030f0) is drawn there.
 link_shown() {
   screenshot "$work/link-point.png" && [ "$(pixel "$work/link-point.png" "$1" "$2")" = 1030F0 ]
@@ -91,14 +82,6 @@ more_than() {
 }
 iconic() {
   xprop -id "$game" WM_STATE | grep -qi iconic
-}
-# Picks an entry of the open popup menu by its position (1 = first).
-choose_menu_entry() {
-  sleep 0.5
-  local i
-  for i in $(seq "$1"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-  sleep 0.5
 }
 # Both windows of the login screen shown, over each other.
 test_login_shown() {

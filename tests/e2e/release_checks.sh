@@ -86,14 +86,6 @@ signed_by_test_certificate() {
   osslsigncode verify -CAfile "$work/sign.crt" -in "$1" 2>/dev/null | grep -q '^Succeeded$'
 }
 
-wait_for() {
-  for _ in $(seq "$1"); do
-    "${@:2}" && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
 package() {
   TARVOLEN_LINUX_PROGRAM=$linux_program TARVOLEN_WINDOWS_PROGRAM=$windows_program \
     TARVOLEN_DIST=$1 "$top/scripts/package" "${@:2}"
@@ -192,7 +184,7 @@ check_windows() {
   (cd "$install" && exec "$WINE_LOADER" ./XqVantel.exe > /dev/null 2>&1) &
   local launcher=$!
   leftovers+=($launcher)
-  wait_for 60 xdotool search --name '^Tarvolen$' > /dev/null
+  wait_until 30 xdotool search --name '^Tarvolen$' > /dev/null
   local before
   touch -d '2000-01-01' "$install/XqVantel.exe"
   before=$(stat -c %Y "$install/XqVantel.exe")
@@ -203,7 +195,7 @@ check_windows() {
   replaced() { test "$code" -eq 0 -a "$(stat -c %Y "$install/XqVantel.exe")" != "$before"; }
   expect "$prefix: ... then installs" replaced
   relaunched() { test "$(launchers)" -ge 1; }
-  expect "$prefix: ... and starts the launcher again" wait_for 60 relaunched
+  expect "$prefix: ... and starts the launcher again" wait_until 30 relaunched
   # Once the one started again is up, with its windows.
   wait_until 30 xdotool search --onlyvisible --name '^Tarvolen$' > /dev/null
   expect "$prefix: ... once" test "$(launchers)" -eq 1
@@ -212,7 +204,7 @@ check_windows() {
   timeout 120 "$WINE_LOADER" "$setup" > /dev/null 2>&1 &
   local first=$!
   leftovers+=($first)
-  wait_for 60 xdotool search --name '^Tarvolen (Setup|安装)' > /dev/null
+  wait_until 30 xdotool search --name '^Tarvolen (Setup|安装)' > /dev/null
   timeout 60 "$WINE_LOADER" "$setup" /S > /dev/null 2>&1
   expect "$prefix: a second installer beside a running one is refused" test $? -eq 2
   kill_own "$first" 2>/dev/null
@@ -233,7 +225,7 @@ check_windows() {
   timeout 120 "$WINE_LOADER" "$install/Uninstall.exe" /S > /dev/null 2>&1
   # The uninstaller goes on from a copy of itself: wait for its last step.
   removed() { test -z "$(reg_query "$uninstall_key")"; }
-  wait_for 120 removed
+  wait_until 60 removed
   no_launcher() { test "$(launchers)" -eq 0; }
   wait_until 10 no_launcher
   expect "$prefix: the uninstaller ends the running launcher" test "$(launchers)" -eq 0
@@ -376,15 +368,15 @@ check_upgrade() {
   launch "$road"
   expect "$prefix: launcher N shows the upgrade notice for N+1" confirm_notice
   expect "$prefix: the package is downloaded, verified and started with /S, and installs N+1" \
-    wait_for 120 cmp -s "$road/install/xqvantel" "$work/next-program"
+    wait_until 60 cmp -s "$road/install/xqvantel" "$work/next-program"
   launcher_gone() { ! kill -0 "$launcher_pid" 2>/dev/null; }
-  expect "$prefix: launcher N ends" wait_for 60 launcher_gone
+  expect "$prefix: launcher N ends" wait_until 30 launcher_gone
   expect "$prefix: the upgrade is recorded as tried" test "$(ini_get \
     "$road/data/yt_zvqk/Upgrade/LastUpgrade.ini" version lastUpgradeVer)" = 3.0.0.1
   install_reported() { test "$(reports_with "$install_report")" -eq 1; }
-  expect "$prefix: N+1 reports its installation" wait_for 60 install_reported
+  expect "$prefix: N+1 reports its installation" wait_until 30 install_reported
   restarted() { pgrep -f "^$road/install/xqvantel" > /dev/null; }
-  expect "$prefix: and N+1 is started again for the player" wait_for 60 restarted
+  expect "$prefix: and N+1 is started again for the player" wait_until 30 restarted
   end_launchers "$road"
 
   # The upgrader on its own: an install the player cannot write stays as it
@@ -421,7 +413,7 @@ check_upgrade() {
     local refused=$work/refused-$kind
     launch "$refused"
     confirm_notice
-    wait_for 60 grep -q '"path":"/Xq/qk/official/Xqqk.exe"' "$log"
+    wait_until 30 grep -q '"path":"/Xq/qk/official/Xqqk.exe"' "$log"
     # A refused package brings the login screen back.
     wait_until 30 login_screen_back
     local name="a package signed by another key"

@@ -64,12 +64,6 @@ colour_count() {
 requests() { grep -c -- "$1" "$work/site.log" 2>/dev/null; }
 # requested TIMES TEXT: the site has seen that many requests with the text.
 requested() { test "$(requests "$2")" -eq "$1"; }
-launcher_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Tarvolen$' 2>/dev/null); do
-    echo "$id $(window_origin "$id")"
-  done
-}
 # launch FOLDER: the launcher started there in the background.
 launch() {
   (cd "$1" && exec "$WINE_LOADER" ./XqVantelScripted.exe > /dev/null 2>&1) &
@@ -108,17 +102,6 @@ exit_code() {
   local code=$?
   launcher=
   return $code
-}
-size_of() { xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'; }
-is_viewable() { xwininfo -id "$1" 2> /dev/null | grep -q IsViewable; }
-is_hidden() { ! is_viewable "$1"; }
-# Picks an entry of the open popup menu by its position (1 = first).
-choose_menu_entry() {
-  sleep 0.5
-  local i
-  for i in $(seq "$1"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
-  sleep 0.3
 }
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA |
   sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/')

@@ -47,3 +47,18 @@ first_of_colour() {
   convert "$1" -crop "$4x$5+$2+$3" -depth 8 txt:- 2>/dev/null | grep -m1 "#$6" |
     sed -E "s/^([0-9]+),([0-9]+):.*/\1 \2/" | awk -v x="$2" -v y="$3" '{print $1 + x, $2 + y}'
 }
+
+# A window's size as "WxH"; whether it is viewable (mapped and not hidden).
+size_of() { xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}'; }
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+is_hidden() { ! is_viewable "$1"; }
+
+# choose_menu_entry N: picks entry N (1 = first) of the open popup menu by
+# the keyboard, as menu_entry (layout.sh) counts them.
+choose_menu_entry() {
+  sleep 0.5
+  local i
+  for i in $(seq "$1"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+  sleep 0.5
+}
