@@ -5,9 +5,10 @@
 CDownloadQueue::CDownloadQueue(TaskRoutine routine, std::chrono::milliseconds idleWaitTime)
     : runTask(std::move(routine)), idleWait(idleWaitTime) {}
 
-void CDownloadQueue::Append(std::unique_ptr<CDownloadTask> task) {
+std::size_t CDownloadQueue::Append(std::unique_ptr<CDownloadTask> task) {
     std::lock_guard<std::mutex> guard(pendingLock);
     pendingTasks.push_back(std::move(task));
+    return pendingTasks.size() + busyWorkers;
 }
 
 std::unique_ptr<CDownloadTask> CDownloadQueue::TakeTask() {
@@ -18,6 +19,27 @@ std::unique_ptr<CDownloadTask> CDownloadQueue::TakeTask() {
     std::unique_ptr<CDownloadTask> task = std::move(pendingTasks.front());
     pendingTasks.pop_front();
     return task;
+}
+
+std::unique_ptr<CDownloadTask> CDownloadQueue::TakeTaskToRun() {
+    std::lock_guard<std::mutex> guard(pendingLock);
+    if (pendingTasks.empty()) {
+        return nullptr;
+    }
+    std::unique_ptr<CDownloadTask> task = std::move(pendingTasks.front());
+    pendingTasks.pop_front();
+    ++busyWorkers;
+    return task;
+}
+
+void CDownloadQueue::TaskDone() {
+    std::lock_guard<std::mutex> guard(pendingLock);
+    --busyWorkers;
+}
+
+std::size_t CDownloadQueue::Demand() {
+    std::lock_guard<std::mutex> guard(pendingLock);
+    return pendingTasks.size() + busyWorkers;
 }
 
 void CDownloadQueue::Clear() {
@@ -49,9 +71,10 @@ void DownloadWorkerLoop(void* arg) {
         return;
     }
     for (;;) {
-        std::unique_ptr<CDownloadTask> task = worker.owner->TakeTask();
+        std::unique_ptr<CDownloadTask> task = worker.owner->TakeTaskToRun();
         if (task != nullptr) {
             worker.owner->runTask(worker, std::move(task));
+            worker.owner->TaskDone();
             if (worker.StopRequested()) {
                 return;
             }

@@ -29,9 +29,16 @@ public:
 
     CDownloadQueue(TaskRoutine routine, std::chrono::milliseconds idleWait);
 
-    void Append(std::unique_ptr<CDownloadTask> task);
+    // Queues the task; how many tasks then want a worker: those pending and
+    // those the workers are running.
+    std::size_t Append(std::unique_ptr<CDownloadTask> task);
     // The oldest pending task, or null.
     std::unique_ptr<CDownloadTask> TakeTask();
+    // The same for a worker, which then counts as busy until TaskDone.
+    std::unique_ptr<CDownloadTask> TakeTaskToRun();
+    void TaskDone();
+    // Pending tasks and those being run.
+    std::size_t Demand();
     // Drops every pending task without a callback.
     void Clear();
     std::size_t PendingCount();
@@ -44,6 +51,7 @@ public:
 private:
     std::mutex pendingLock;
     std::deque<std::unique_ptr<CDownloadTask>> pendingTasks;
+    std::size_t busyWorkers = 0;
 };
 
 struct DownloadWorkerState {

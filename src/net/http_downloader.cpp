@@ -35,22 +35,45 @@ std::int32_t CHttpDownloader::StartWorkers() {
     if (started != 0) {
         return 1;
     }
+    std::lock_guard<std::mutex> guard(m_workersLock);
     for (std::int32_t i = 0; i < workerCount; ++i) {
-        std::unique_ptr<CDownloadWorker> worker;
         try {
-            worker = std::make_unique<CDownloadWorker>(m_queue);
-        } catch (const std::bad_alloc&) {
-            continue;
-        }
-        worker->holder.SetStopRequested(0);
-        if (worker->holder.Start()) {
+            auto worker = std::make_unique<CDownloadWorker>(m_queue);
+            worker->holder.SetStopRequested(0);
             workers.push_back(std::move(worker));
-        } else {
-            StopWorker(*worker);
+        } catch (const std::bad_alloc&) {
         }
     }
-    started = workers.empty() ? 0 : 1;
+    // Tasks queued before the start may want both workers at once.
+    const std::size_t demand = m_queue->Demand();
+    if (LaunchThreads(demand > 1 ? demand : 1) == 0) {
+        for (auto& worker : workers) {
+            StopWorker(*worker);
+        }
+        workers.clear();
+        return 0;
+    }
+    m_launching = true;
+    started = 1;
     return started;
+}
+
+std::size_t CHttpDownloader::LaunchThreads(std::size_t wanted) {
+    std::size_t running = 0;
+    for (auto& worker : workers) {
+        if (worker->holder.HasThread()) {
+            ++running;
+        }
+    }
+    for (auto& worker : workers) {
+        if (running >= wanted) {
+            break;
+        }
+        if (!worker->holder.HasThread() && worker->holder.Start()) {
+            ++running;
+        }
+    }
+    return running;
 }
 
 void CHttpDownloader::StopWorker(CDownloadWorker& worker) {
@@ -75,23 +98,35 @@ void CHttpDownloader::CloseCallbacks() {
 }
 
 void CHttpDownloader::StopWorkers() {
+    {
+        std::lock_guard<std::mutex> guard(m_workersLock);
+        m_launching = false;
+    }
+    // Not under the lock: a worker's callback may queue a task meanwhile.
     for (auto& worker : workers) {
         StopWorker(*worker);
     }
+    std::lock_guard<std::mutex> guard(m_workersLock);
     workers.clear();
     started = 0;
 }
 
 std::int32_t CHttpDownloader::AddTask(const CDownloadTask& task) {
-    std::unique_ptr<CDownloadTask> copy;
+    std::size_t demand = 0;
     try {
-        copy = CopyTaskForQueue(task);
-        m_queue->Append(std::move(copy));
+        demand = m_queue->Append(CopyTaskForQueue(task));
     } catch (const std::bad_alloc&) {
         return 0;
     }
+    std::lock_guard<std::mutex> guard(m_workersLock);
+    if (!m_launching) {
+        return 1;
+    }
+    LaunchThreads(demand);
     for (auto& worker : workers) {
-        worker->state->wakeEvent.Set();
+        if (worker->holder.HasThread()) {
+            worker->state->wakeEvent.Set();
+        }
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "net/download_runner.h"
@@ -36,7 +37,10 @@ public:
     CHttpDownloader(const CHttpDownloader&) = delete;
     CHttpDownloader& operator=(const CHttpDownloader&) = delete;
 
-    // Starts the workers unless they run; 1 when at least one runs.
+    // Starts the workers unless they run; 1 when at least one runs. The
+    // first thread starts now, the second only once more tasks want a
+    // worker than the running ones can take: a single download costs one
+    // thread.
     std::int32_t StartWorkers();
     // Stops each worker in turn, waiting at most the stop wait for each.
     void StopWorkers();
@@ -45,7 +49,9 @@ public:
     // calls it first when it goes away.
     void CloseCallbacks();
     // Queues a copy of the task and wakes the workers; 1 when queued, 0
-    // when the copy could not be made. Does not start the workers.
+    // when the copy could not be made. Does not start the workers, but
+    // starts the thread of one that StartWorkers left waiting when the
+    // task finds every running worker busy.
     std::int32_t AddTask(const CDownloadTask& task);
     std::unique_ptr<CDownloadTask> TakeTask() { return m_queue->TakeTask(); }
     std::size_t PendingCount() { return m_queue->PendingCount(); }
@@ -57,8 +63,16 @@ public:
 
 private:
     void StopWorker(CDownloadWorker& worker);
+    // Starts worker threads until wanted run (or every worker does); how
+    // many run. Under m_workersLock.
+    std::size_t LaunchThreads(std::size_t wanted);
 
     Timing m_timing;
     std::shared_ptr<CDownloadQueue> m_queue;
+    // Guards the workers' threads being started, which a task queued from
+    // any thread (a callback on a worker too) may do, against the stop.
+    std::mutex m_workersLock;
+    // Between StartWorkers and StopWorkers: queued tasks may start threads.
+    bool m_launching = false;
     std::vector<std::unique_ptr<CDownloadWorker>> workers;
 };
