@@ -180,7 +180,18 @@ public:
                 return m_result == CURLE_OK;
             }
             Resume();
+            // What comes next goes straight into the caller's buffer; only
+            // the part that does not fit waits in the pending bytes.
+            m_readTarget = buffer;
+            m_readCapacity = capacity;
+            m_readCount = 0;
             Step(false);
+            m_readTarget = nullptr;
+            if (m_readCount > 0) {
+                bytesRead = static_cast<std::uint32_t>(m_readCount);
+                Resume();
+                return true;
+            }
         }
     }
 
@@ -297,7 +308,7 @@ private:
             }
         }
         if (m_done || !m_redirect.empty() ||
-            (forHead ? m_headersDone : m_pending.size() > m_pendingStart)) {
+            (forHead ? m_headersDone : m_readCount > 0 || m_pending.size() > m_pendingStart)) {
             return;
         }
         // Nothing to hand over: the transfer fails once nothing has come for
@@ -378,13 +389,34 @@ private:
 
     std::size_t OnBody(const char* data, std::size_t length) {
         m_lastReceived = Clock::now();
-        if (m_pending.size() - m_pendingStart >= kMaxPendingBytes) {
+        const std::size_t taken = length;
+        // A reader waits with nothing pending: its share needs no second copy.
+        if (m_readTarget != nullptr && m_readCount < m_readCapacity) {
+            const std::size_t room = m_readCapacity - m_readCount;
+            const std::size_t count = length < room ? length : room;
+            std::memcpy(m_readTarget + m_readCount, data, count);
+            m_readCount += count;
+            data += count;
+            length -= count;
+            if (length == 0) {
+                return taken;
+            }
+        } else if (m_pending.size() - m_pendingStart >= kMaxPendingBytes) {
             m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        // Room for what may wait (less than the limit, checked above) and one
+        // more receive, made once: growing it step by step would map and
+        // fault in fresh pages at every step, a third of a small download's
+        // page faults.
+        if (m_pending.capacity() == 0) {
+            m_pending.reserve(kMaxPendingBytes + static_cast<std::size_t>(kReceiveBufferBytes));
+        }
         // Moves the unread bytes to the front only once they are the smaller
-        // part, so each byte is moved at most about once.
-        if (m_pendingStart > 0 && m_pendingStart >= m_pending.size() / 2) {
+        // part, so each byte is moved at most about once, or when the piece
+        // would not fit behind them.
+        if (m_pendingStart > 0 && (m_pendingStart >= m_pending.size() / 2 ||
+                                   m_pending.size() + length > m_pending.capacity())) {
             m_pending.erase(m_pending.begin(),
                             m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart));
             m_pendingStart = 0;
@@ -393,7 +425,7 @@ private:
         // not a conversion of every character.
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
         m_pending.insert(m_pending.end(), bytes, bytes + length);
-        return length;
+        return taken;
     }
 
     static std::string Trim(const std::string& text) {
@@ -471,6 +503,10 @@ private:
     char m_errorText[CURL_ERROR_SIZE] = "";
     std::vector<std::uint8_t> m_pending;
     std::size_t m_pendingStart = 0;
+    // The buffer of the read waiting for the transfer, while it waits.
+    std::uint8_t* m_readTarget = nullptr;
+    std::size_t m_readCapacity = 0;
+    std::size_t m_readCount = 0;
 };
 
 class CCurlHttpConnection : public platform::IHttpConnection {
