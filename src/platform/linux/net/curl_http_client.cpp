@@ -51,8 +51,11 @@ bool StartsWithNoCase(const char* text, std::size_t length, const char* prefix) 
 }
 
 // Answers waiting to be read are held up to this size; beyond it the
-// transfer pauses until the reader has caught up.
-constexpr std::size_t kMaxPendingBytes = 256 * 1024;
+// transfer pauses until the reader has caught up. Small, because the pages
+// of this buffer fault in fresh for every request: 64 KiB against 256 KiB
+// takes a 1 MiB download from 1.17 to 1.09 x curl's CPU time, and a large
+// one stays where it was.
+constexpr std::size_t kMaxPendingBytes = 64 * 1024;
 
 // What one read from the socket may take, as the curl tool reads: fewer
 // system calls and passes through the transfer loop than libcurl's 16 KiB.
