@@ -350,7 +350,7 @@ class Bench:
 
     def copy_shipped_linux_program(self, folder):
         """The shipped program and the screen module it loads from beside it."""
-        self.copy_shipped_linux_program(folder)
+        shutil.copy2(self.shipped_linux_program(), folder)
         shutil.copy2(os.path.join(self.bench_dir, "ship", "linux", "xqvantel-screen.so"), folder)
 
     def cleanup(self):

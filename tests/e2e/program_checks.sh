@@ -22,7 +22,9 @@ expect "$prefix: writes InstallTime as local time" \
   grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' <<< "$(ini_get "$folder/Vantel.ini" Install InstallTime)"
 expect "$prefix: counts the uninstall report start as run 1" \
   test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 1
-expect "$prefix: leaves only its settings beside it" test "$(ls "$folder" | wc -l)" -eq 2
+# Beside the program (and on Linux its screen module) only its settings.
+expect "$prefix: leaves only its settings beside it" \
+  test "$(ls "$folder" | grep -vxF -e "$name" -e xqvantel-screen.so)" = Vantel.ini
 
 # The run counter by mode.
 folder=$(fresh_folder)
