@@ -43,8 +43,10 @@ std::unique_ptr<IScreenParts> MakeScreenParts(const ScreenHost& host) {
         EndForWantOfModule(kScreenModuleFile, "the program's own path is unknown");
     }
     const std::string module = folder + kScreenModuleFile;
-    // Loaded for the rest of the run, its symbols to itself.
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Loaded for the rest of the run, its symbols to itself. Functions are
+    // bound at their first call, as the program's own libraries are: binding
+    // every GTK and WebKit symbol up front costs a windowed run some 6 ms.
+    void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
         EndForWantOfModule(module, why != nullptr ? why : "dlopen failed");
