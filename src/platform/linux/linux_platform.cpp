@@ -96,6 +96,9 @@ private:
             CAppPaths paths(system, files);
             return paths.GetAppDataFolder();
         };
+        host.findResource = &gtkplatform::FindEmbeddedResource;
+        host.findString = &gtkplatform::FindEmbeddedString;
+        host.findMenu = &gtkplatform::FindEmbeddedMenu;
         return gtkplatform::MakeScreenParts(host);
     }
 };

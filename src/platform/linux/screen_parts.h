@@ -13,6 +13,7 @@
 
 #include "platform/browser_engine.h"
 #include "platform/device_context.h"
+#include "platform/linux/windows/embedded_resources.h"
 #include "platform/notification_area.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -33,7 +34,8 @@ public:
     virtual platform::IUrlCache& UrlCache() = 0;
 };
 
-// What the platform lends the screen parts; it outlives them.
+// What the platform lends the screen parts, which keep a copy; the objects
+// it points to outlive them.
 struct ScreenHost {
     // The process's diagnostic sink, for a module's own copy of the channel.
     IDiagnosticSink* diagnostics = nullptr;
@@ -41,6 +43,11 @@ struct ScreenHost {
     platform::IShell* shell = nullptr;
     // The data folder, asked for when the first browser is made.
     std::function<std::wstring()> dataFolder;
+    // The program's built-in resources (embedded_resources.h), so the module
+    // carries no copy of them.
+    const EmbeddedResource* (*findResource)(int id, const char* type) = nullptr;
+    const EmbeddedString* (*findString)(int id) = nullptr;
+    std::size_t (*findMenu)(int id, const EmbeddedMenuEntry** first) = nullptr;
 };
 
 // The GTK parts. Where no X display opens, the first call that needs the
@@ -56,7 +63,7 @@ std::unique_ptr<IScreenParts> MakeScreenParts(const ScreenHost& host);
 // version of ScreenHost and IScreenParts, so a module of another build is
 // refused).
 inline constexpr char kScreenModuleFile[] = "xqvantel-screen.so";
-inline constexpr char kScreenModuleEntry[] = "tarvolen_screen_parts_v1";
+inline constexpr char kScreenModuleEntry[] = "tarvolen_screen_parts_v2";
 using ScreenModuleEntry = IScreenParts* (*)(const ScreenHost* host);
 
 }  // namespace gtkplatform
