@@ -601,7 +601,7 @@ class Bench:
         peak = statistics.median(s.peak for s in figures) / 1024
         row = Row("Report mode", "/setupsucc: peak memory, absolute", "MiB", peak, None,
                   ("below", 20))
-        why = ("loading the program's %d shared libraries (GTK, WebKit and theirs) alone takes "
+        why = ("loading the program's %d shared libraries alone takes "
                "%.3f s and %.1f MiB (row above), against curl's %.3f s and %.1f MiB" % (
                    count_libraries(program), floor_wall, floor_peak,
                    statistics.median(s.wall for s in references),
