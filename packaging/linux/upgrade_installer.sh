@@ -1,15 +1,16 @@
 #!/bin/sh
 # Tarvolen @VERSION@, upgrade for Linux. A self-extracting installer: the
-# program follows the marker line at the end of this script as a gzip
-# compressed tar archive of @PAYLOAD_SIZE@ bytes.
+# program and its screen module follow the marker line at the end of this
+# script as a gzip compressed tar archive of @PAYLOAD_SIZE@ bytes.
 #
 #   XqVantelUpgrade.exe [/S] [--target FOLDER]
 #
 # The launcher downloads it, checks its publisher signature, cuts the
 # signature off and starts it with /S; the launcher's path and process id
 # come in TARVOLEN_LAUNCHER and TARVOLEN_LAUNCHER_PID. It waits for that
-# launcher to end, replaces the program in place when its folder can be
-# written, lets the new program report the installation (/setupsucc) and
+# launcher to end, replaces the program and its module in place when its
+# folder can be written, lets the new program report the installation
+# (/setupsucc) and
 # starts the launcher again. Without /S it says what it does. Exit code 0
 # when the program was replaced.
 set -u
@@ -18,6 +19,7 @@ version=@VERSION@
 payload_size=@PAYLOAD_SIZE@
 payload_sha256=@PAYLOAD_SHA256@
 program=xqvantel
+module=xqvantel-screen.so
 
 silent=0
 target=
@@ -60,7 +62,7 @@ trap 'rm -rf "$work"' EXIT
 line=$(sed -n '/^__TARVOLEN_PAYLOAD__$/{=;q;}' "$0")
 tail -n +"$((line + 1))" "$0" | head -c "$payload_size" > "$work/payload.tar.gz"
 if ! echo "$payload_sha256  $work/payload.tar.gz" | sha256sum -c --status 2>/dev/null ||
-  ! tar -xzf "$work/payload.tar.gz" -C "$work" "$program"; then
+  ! tar -xzf "$work/payload.tar.gz" -C "$work" "$program" "$module"; then
   complain "the package is damaged"
   exit 1
 fi
@@ -77,15 +79,20 @@ if [ -n "$launcher_pid" ]; then
 fi
 
 installed=0
-if [ -w "$target" ] && { [ ! -e "$target/$program" ] || [ -w "$target/$program" ]; }; then
-  # A new file renamed over the old one: a program that is still running
-  # keeps its own copy, and nothing is ever half written.
+writable() { [ ! -e "$1" ] || [ -w "$1" ]; }
+if [ -w "$target" ] && writable "$target/$program" && writable "$target/$module"; then
+  # New files renamed over the old ones, the module before the program that
+  # loads it: a program that is still running keeps its own copies, and
+  # nothing is ever half written.
   next="$target/.$program.new.$$"
-  if cp "$work/$program" "$next" && chmod 755 "$next" && mv -f "$next" "$target/$program"; then
+  next_module="$target/.$module.new.$$"
+  if cp "$work/$program" "$next" && chmod 755 "$next" &&
+    cp "$work/$module" "$next_module" && chmod 644 "$next_module" &&
+    mv -f "$next_module" "$target/$module" && mv -f "$next" "$target/$program"; then
     installed=1
     say "Tarvolen $version installed in $target"
   else
-    rm -f "$next"
+    rm -f "$next" "$next_module"
     complain "$target/$program could not be replaced"
   fi
 else

@@ -2,6 +2,7 @@
 
 #include "base/diagnostics.h"
 #include "base/local_time.h"
+#include "base/run_switches.h"
 #include "base/settings_keys.h"
 #include "resource_ids.h"
 #include "ui/forms/private_messages.h"
@@ -48,8 +49,8 @@ void CGlobalModule::LoadSettings() {
 }
 
 int CGlobalModule::GetRunCount() {
-    if (launch.runCount == 0 && !CommandLineHas(L"/setupsucc") &&
-        !CommandLineHas(L"/ShowDeskTop")) {
+    const RunSwitches run = ReadRunSwitches(m_platform.system.CommandLine());
+    if (launch.runCount == 0 && !run.installReport && !run.showDesktop) {
         launch.runCount = CLaunchParameters::CountRun(m_settings);
     }
     return launch.runCount;

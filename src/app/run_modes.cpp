@@ -1,6 +1,7 @@
 // The four run modes and the message loop that every mode ends in.
 
 #include "app/global_module.h"
+#include "base/run_switches.h"
 #include "ui/forms/private_messages.h"
 
 namespace {
@@ -22,11 +23,12 @@ constexpr int kNoWindowExitCode = 1;
 
 int CGlobalModule::Run() {
     platform::IWindowSystem& windows = m_platform.windows;
-    if (CommandLineHas(L"/setupsucc") || CommandLineHas(L"/uninstallsucc")) {
+    const RunSwitches run = ReadRunSwitches(m_platform.system.CommandLine());
+    if (run.installReport || run.uninstallReport) {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;
         }
-        if (CommandLineHas(L"/setupsucc")) {
+        if (run.installReport) {
             statistics.ReportInstall();
         } else {
             statistics.ReportUninstall();
@@ -35,7 +37,7 @@ int CGlobalModule::Run() {
         if (!downloader) {
             m_mainWindows.PostToLogin(WM_QUIT_APP);
         }
-    } else if (CommandLineHas(L"/ShowDeskTop")) {
+    } else if (run.showDesktop) {
         if (!CreateHiddenLoginWindow()) {
             return kNoWindowExitCode;
         }
@@ -55,8 +57,7 @@ int CGlobalModule::Run() {
 }
 
 bool CGlobalModule::IsNormalStart() {
-    return !CommandLineHas(L"/setupsucc") && !CommandLineHas(L"/uninstallsucc") &&
-           !CommandLineHas(L"/ShowDeskTop");
+    return RunShowsWindows(ReadRunSwitches(m_platform.system.CommandLine()));
 }
 
 void CGlobalModule::BringForward() {

@@ -348,6 +348,11 @@ class Bench:
     def shipped_linux_program(self):
         return os.path.join(self.bench_dir, "ship", "linux", "xqvantel")
 
+    def copy_shipped_linux_program(self, folder):
+        """The shipped program and the screen module it loads from beside it."""
+        shutil.copy2(self.shipped_linux_program(), folder)
+        shutil.copy2(os.path.join(self.bench_dir, "ship", "linux", "xqvantel-screen.so"), folder)
+
     def cleanup(self):
         for process in [self.site] + self.helpers[::-1]:
             if process is not None and process.poll() is None:
@@ -567,7 +572,7 @@ class Bench:
             env, home = self.private_env("report")
             folder = os.path.join(home, "program")
             os.makedirs(folder)
-            shutil.copy2(program, folder)
+            self.copy_shipped_linux_program(folder)
             before = len(self.site_lines())
             sample = run_measured([os.path.join(folder, "xqvantel"), "/setupsucc"], cwd=folder,
                                   env=env)
@@ -596,7 +601,7 @@ class Bench:
         peak = statistics.median(s.peak for s in figures) / 1024
         row = Row("Report mode", "/setupsucc: peak memory, absolute", "MiB", peak, None,
                   ("below", 20))
-        why = ("loading the program's %d shared libraries (GTK, WebKit and theirs) alone takes "
+        why = ("loading the program's %d shared libraries alone takes "
                "%.3f s and %.1f MiB (row above), against curl's %.3f s and %.1f MiB" % (
                    count_libraries(program), floor_wall, floor_peak,
                    statistics.median(s.wall for s in references),
@@ -638,6 +643,10 @@ class Bench:
         entries = [("Linux program, shipped", os.path.join(ship, "linux", "xqvantel"), None),
                    ("Linux program, built (with debug information)",
                     os.path.join(self.linux, "xqvantel"), None),
+                   ("Linux screen module, shipped",
+                    os.path.join(ship, "linux", "xqvantel-screen.so"), None),
+                   ("Linux screen module, built (with debug information)",
+                    os.path.join(self.linux, "xqvantel-screen.so"), None),
                    ("Windows exe, shipped", os.path.join(ship, "windows", "XqVantel.exe"),
                     ("below", 3e6)),
                    ("Windows exe, built", os.path.join(self.windows, "XqVantel.exe"), None)]
@@ -672,7 +681,7 @@ class Bench:
         if kind == "launcher":
             folder = os.path.join(home, "program")
             os.makedirs(folder)
-            shutil.copy2(self.shipped_linux_program(), folder)
+            self.copy_shipped_linux_program(folder)
             argv, cwd, title, windows = [os.path.join(folder, "xqvantel")], folder, "Tarvolen", 2
         else:
             argv = [os.path.join(self.linux, "bench", "bare_webkit_window"),
@@ -836,7 +845,7 @@ class Bench:
         if kind == "launcher":
             folder = os.path.join(home, "program")
             os.makedirs(folder)
-            shutil.copy2(self.shipped_linux_program(), folder)
+            self.copy_shipped_linux_program(folder)
             argv, cwd, title = [os.path.join(folder, "xqvantel")], folder, "Tarvolen"
         else:
             argv = [os.path.join(self.linux, "bench", "bare_webkit_window"),
@@ -1016,7 +1025,7 @@ class Bench:
         env, home = self.private_env("rounds")
         folder = os.path.join(home, "program")
         os.makedirs(folder)
-        shutil.copy2(self.shipped_linux_program(), folder)
+        self.copy_shipped_linux_program(folder)
         stderr_path = os.path.join(home, "stderr.txt")
         self.site_get("/bench/auto-enter?1")
         self.site_get("/bench/auto-return?1")

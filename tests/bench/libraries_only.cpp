@@ -1,6 +1,6 @@
 // The launcher's shared libraries loaded and nothing run: starts and ends at
-// once. The floor of the report mode benchmark, since the launcher's one
-// program links GTK and WebKit for its windows.
+// once. The floor of the report mode benchmark: the program's platform
+// object, whose GTK and WebKit parts only a run with windows loads.
 
 #include "platform/platform.h"
 

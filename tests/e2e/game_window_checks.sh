@@ -100,7 +100,7 @@ start_site
 # A folder with a space, as "Program Files" has one.
 folder="$work/Tarvolen Games"
 mkdir -p "$folder"
-cp "$program_file" "$folder/"
+copy_program "$folder"
 launch "$folder"
 wait_for_log istat 30
 wait_until 10 test_login_shown

@@ -22,7 +22,9 @@ expect "$prefix: writes InstallTime as local time" \
   grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' <<< "$(ini_get "$folder/Vantel.ini" Install InstallTime)"
 expect "$prefix: counts the uninstall report start as run 1" \
   test "$(ini_get "$folder/Vantel.ini" Common RunCount)" = 1
-expect "$prefix: leaves only its settings beside it" test "$(ls "$folder" | wc -l)" -eq 2
+# Beside the program (and on Linux its screen module) only its settings.
+expect "$prefix: leaves only its settings beside it" \
+  test "$(ls "$folder" | grep -vxF -e "$name" -e xqvantel-screen.so)" = Vantel.ini
 
 # The run counter by mode.
 folder=$(fresh_folder)
@@ -110,4 +112,21 @@ if [ "$platform" = linux ]; then
   folder=$(fresh_folder)
   (unset DISPLAY WAYLAND_DISPLAY; start "$folder" /uninstallsucc)
   expect "$prefix: report start without a display exits 0" test $? -eq 0
+
+  # GTK, cairo and WebKit are in the screen module, which only a run that
+  # shows windows loads.
+  no_toolkit_needed() { ! readelf -d "$program_file" | grep -E 'NEEDED.*lib(gtk|gdk|cairo|webkit|javascriptcore)'; }
+  expect "$prefix: the program itself needs no GTK, cairo or WebKit library" no_toolkit_needed
+  folder=$(fresh_folder)
+  rm "$folder/xqvantel-screen.so"
+  start "$folder" /setupsucc > /dev/null 2>&1
+  expect "$prefix: a report start without the screen module exits 0" test $? -eq 0
+  start "$folder" /ShowDeskTop > /dev/null 2>&1
+  expect "$prefix: a show-desktop start without the screen module exits 0" test $? -eq 0
+  start "$folder" > /dev/null 2> "$work/no-module.err"
+  expect "$prefix: a normal start without the screen module ends with 1" test $? -eq 1
+  module_named() { grep -q "screen module $folder/xqvantel-screen.so" "$1"; }
+  expect "$prefix: ... naming the missing module on standard error" module_named "$work/no-module.err"
+  module_logged() { find "$XDG_DATA_HOME" -name launcher.log -exec grep -q "screen module $folder/xqvantel-screen.so" {} + ; }
+  expect "$prefix: ... and in its log" module_logged
 fi

@@ -20,6 +20,7 @@ parts=("$@")
 linux_program=$(readlink -f "${TARVOLEN_LINUX_PROGRAM:-$top/build/linux/xqvantel}")
 windows_program=$(readlink -f "${TARVOLEN_WINDOWS_PROGRAM:-$top/build/windows/XqVantel.exe}")
 upgrade_launcher=$(readlink -f "${TARVOLEN_UPGRADE_LAUNCHER:-$top/build/linux-test/xqvantel}")
+linux_module=$(dirname "$linux_program")/xqvantel-screen.so
 tools=$(dirname "$linux_program")
 keys=$top/tests/keys
 
@@ -268,14 +269,15 @@ check_debian() {
   dpkg-deb -x "$deb" "$root"
   local f
   local missing=()
-  for f in usr/lib/tarvolen/xqvantel usr/share/applications/tarvolen.desktop; do
+  for f in usr/lib/tarvolen/xqvantel usr/lib/tarvolen/xqvantel-screen.so \
+    usr/share/applications/tarvolen.desktop; do
     [ -f "$root/$f" ] || missing+=("$f")
   done
   for f in 16 32 48 64 128 256; do
     [ "$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${f}x$f/apps/tarvolen.png" 2>/dev/null)" = "${f}x$f" ] ||
       missing+=("icon $f")
   done
-  expect "$prefix: it holds the program, its .desktop entry and the icon in the hicolor sizes" \
+  expect "$prefix: it holds the program, its screen module, its .desktop entry and the icon in the hicolor sizes" \
     test -z "${missing[*]}"
   expect "$prefix: the .desktop entry starts the installed program with the icon" \
     grep -qx 'Exec=/usr/lib/tarvolen/xqvantel' "$root/usr/share/applications/tarvolen.desktop"
@@ -313,6 +315,7 @@ launch() {
   local folder=$1
   mkdir -p "$folder/install" "$folder/data"
   cp "$upgrade_launcher" "$folder/install/xqvantel"
+  cp "$(dirname "$upgrade_launcher")/xqvantel-screen.so" "$folder/install/"
   (cd "$folder" && exec env XDG_DATA_HOME="$folder/data" ASAN_OPTIONS=detect_leaks=0 \
     "$folder/install/xqvantel" > "$folder/launcher.out" 2>&1) &
   launcher_pid=$!
@@ -356,7 +359,8 @@ check_upgrade() {
   # program runs with bytes after its end).
   cp "$linux_program" "$work/next-program"
   printf 'tarvolen-next-build\n' >> "$work/next-program"
-  "$top/packaging/linux/make_upgrade_package" "$work/next-program" 3.0.0.1 "$work/next.run"
+  "$top/packaging/linux/make_upgrade_package" "$work/next-program" 3.0.0.1 "$work/next.run" \
+    "$linux_module"
   TARVOLEN_TOOLS=$tools "$top/scripts/publish" --version 3.0.0.1 --range 2000-3000 \
     --out "$work/pub" --linux "$work/next.run" --key "$keys/test_package_key.pem" > /dev/null
   local official=$work/pub/linux/Xq/qk/official
@@ -369,6 +373,8 @@ check_upgrade() {
   expect "$prefix: launcher N shows the upgrade notice for N+1" confirm_notice
   expect "$prefix: the package is downloaded, verified and started with /S, and installs N+1" \
     wait_until 60 cmp -s "$road/install/xqvantel" "$work/next-program"
+  expect "$prefix: ... with the screen module of N+1 beside it" \
+    cmp -s "$road/install/xqvantel-screen.so" "$linux_module"
   launcher_gone() { ! kill -0 "$launcher_pid" 2>/dev/null; }
   expect "$prefix: launcher N ends" wait_until 30 launcher_gone
   expect "$prefix: the upgrade is recorded as tried" test "$(ini_get \

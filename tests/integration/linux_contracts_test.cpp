@@ -21,6 +21,7 @@
 #include "platform/linux/files/utf8.h"
 #include "platform/linux/net/curl_http_client.h"
 #include "platform/linux/windows/gtk_window_system.h"
+#include "platform/linux/windows/message_window_system.h"
 
 namespace {
 
@@ -128,6 +129,20 @@ private:
     gtkplatform::CGtkWindowSystem m_windows;
 };
 
+// The window system of runs without screen windows keeps the same contract,
+// with the same messages as the GTK one without a display.
+class MessageWindows : public WindowSystemSubject {
+public:
+    platform::IWindowSystem& Windows() override { return m_windows; }
+    void ExpectNoOtherMessages(const std::vector<MessageId>& all,
+                               const std::vector<MessageId>& contractual) override {
+        EXPECT_EQ(all, contractual);
+    }
+
+private:
+    gtkplatform::CMessageWindowSystem m_windows;
+};
+
 }  // namespace
 
 TARVOLEN_CONTRACT(FileSystemContract, Posix, [] { return std::make_unique<PosixFiles>(); });
@@ -135,4 +150,6 @@ TARVOLEN_CONTRACT(ProfileStoreContract, Ini, [] { return std::make_unique<IniPro
 TARVOLEN_CONTRACT(HttpClientContract, Curl, [] { return std::make_unique<CurlHttp>(); });
 TARVOLEN_CONTRACT(HttpClientDiagnosticsContract, Curl, [] { return std::make_unique<CurlHttp>(); });
 TARVOLEN_CONTRACT(WindowSystemContract, Gtk, [] { return std::make_unique<GtkWindows>(); });
+TARVOLEN_CONTRACT(WindowSystemContract, MessageTargets,
+                  [] { return std::make_unique<MessageWindows>(); });
 TARVOLEN_CONTRACT(LogonStartContract, Xdg, [] { return std::make_unique<XdgLogonEntries>(); });

@@ -1,9 +1,11 @@
 # Starting a built launcher the way an installer or a player does: copied
-# alone into an empty folder, natively or under Wine. Needs checks.sh,
+# alone (on Linux with its screen module) into an empty folder, natively or
+# under Wine. Needs checks.sh,
 # xvfb.sh and wine_env.sh, and $work (a scratch folder of the script).
 #
 #   use_program linux|windows   choose the build (and prepare its world)
 #   fresh_folder                an empty folder holding only the program
+#   copy_program FOLDER         the program (and its module) into the folder
 #   start FOLDER ARGS...        run it there, at most 30 seconds
 #   ini_get FILE SECTION KEY    a value as the settings store reads it
 
@@ -24,8 +26,16 @@ use_program() {
 fresh_folder() {
   local folder
   folder=$(mktemp -d "$work/run-XXXXXX")
-  cp "$program_file" "$folder/"
+  copy_program "$folder"
   echo "$folder"
+}
+
+# The Linux program loads its screen module from beside its own file.
+copy_program() {
+  cp "$program_file" "$1/"
+  if [ "$platform" != windows ]; then
+    cp "$(dirname "$program_file")/xqvantel-screen.so" "$1/"
+  fi
 }
 
 # The exit code is the program's (124 on time-out).

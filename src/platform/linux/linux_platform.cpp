@@ -1,8 +1,10 @@
-// The Linux platform of the process.
+// The Linux platform of the process. The parts that need GTK, cairo and
+// WebKit (screen_parts.h) are made only for a run that shows windows; the
+// other runs get the screenless parts.
 
 #include "base/app_paths.h"
 #include "base/build_settings.h"
-#include "platform/linux/desktop/gtk_notification_area.h"
+#include "base/run_switches.h"
 #include "platform/linux/desktop/linux_shell.h"
 #include "platform/linux/desktop/posix_single_instance.h"
 #include "platform/linux/desktop/xdg_logon_start.h"
@@ -11,16 +13,14 @@
 #include "platform/linux/files/legacy_text_codec.h"
 #include "platform/linux/files/posix_file_system.h"
 #include "platform/linux/net/curl_http_client.h"
+#include "platform/linux/screen_parts.h"
+#include "platform/linux/screenless_parts.h"
 #include "platform/linux/system/linux_machine_parts.h"
 #include "platform/linux/system/linux_system_info.h"
 #include "platform/linux/system/package_signature.h"
 #include "platform/linux/system/posix_clock.h"
 #include "platform/linux/system/posix_program_launcher.h"
 #include "platform/linux/system/random_guid_source.h"
-#include "platform/linux/web/webkit_browser_factory.h"
-#include "platform/linux/web/webkit_url_cache.h"
-#include "platform/linux/windows/cairo_graphics.h"
-#include "platform/linux/windows/gtk_window_system.h"
 #include "platform/linux/windows/libpng_image_codec.h"
 #include "platform/linux/windows/linux_resources.h"
 #include "platform/platform.h"
@@ -45,7 +45,7 @@ TransferParts& Transfer() {
 
 // The diagnostic channel's sink, installed before anything can report and,
 // like the transfer parts, never destroyed.
-void InstallDiagnostics() {
+IDiagnosticSink& InstallDiagnostics() {
     static gtkplatform::CDiagnosticLog& log = *new gtkplatform::CDiagnosticLog(
         [] {
             CAppPaths paths(Transfer().system, Transfer().files);
@@ -53,10 +53,12 @@ void InstallDiagnostics() {
         },
         !gtkplatform::CDiagnosticLog::StandardErrorIsTerminal());
     InstallDiagnosticSink(&log);
+    return log;
 }
 
 struct LinuxPlatformParts {
-    gtkplatform::CGtkWindowSystem windows;
+    explicit LinuxPlatformParts(IDiagnosticSink& diagnostics) : screen(MakeScreen(diagnostics)) {}
+
     gtkplatform::CIniProfileStore profiles{kLegacyCodePage};
     gtkplatform::CPosixFileSystem& files = Transfer().files;
     gtkplatform::CLinuxSystemInfo& system = Transfer().system;
@@ -70,32 +72,42 @@ struct LinuxPlatformParts {
     gtkplatform::CCurlHttpClient& http = Transfer().http;
     gtkplatform::CLibpngImageCodec images;
     gtkplatform::LinuxMachineParts machine;
-    gtkplatform::CCairoGraphics graphics{resources, windows};
-    // The window system is the host of the browsers' web views. The data
-    // folder is asked for when the first browser is created, so runs that
-    // show no page neither make it nor start WebKit.
-    gtkplatform::CWebKitBrowserFactory browsers{windows,
-                                                [this] {
-                                                    CAppPaths paths(system, files);
-                                                    return paths.GetAppDataFolder();
-                                                },
-                                                &shell};
-    gtkplatform::CGtkNotificationArea tray{windows};
     gtkplatform::CXdgLogonStart logonStart{system};
-    gtkplatform::CWebKitUrlCache urlCache{browsers.Session()};
+    // The windows, drawing, browsers, tray and URL cache: on GTK for a run
+    // that shows windows, else the screenless ones.
+    std::unique_ptr<gtkplatform::IScreenParts> screen;
+    platform::IWindowSystem& windows = screen->Windows();
+    platform::IGraphics& graphics = screen->Graphics();
+    platform::IBrowserFactory& browsers = screen->Browsers();
+    platform::INotificationArea& tray = screen->Tray();
+    platform::IUrlCache& urlCache = screen->UrlCache();
     gtkplatform::CPosixSingleInstance instance;
+
+private:
+    std::unique_ptr<gtkplatform::IScreenParts> MakeScreen(IDiagnosticSink& diagnostics) {
+        if (!RunShowsWindows(ReadRunSwitches(system.CommandLine()))) {
+            return std::make_unique<gtkplatform::CScreenlessParts>();
+        }
+        gtkplatform::ScreenHost host;
+        host.diagnostics = &diagnostics;
+        host.resources = &resources;
+        host.shell = &shell;
+        host.dataFolder = [this] {
+            CAppPaths paths(system, files);
+            return paths.GetAppDataFolder();
+        };
+        host.findResource = &gtkplatform::FindEmbeddedResource;
+        host.findString = &gtkplatform::FindEmbeddedString;
+        host.findMenu = &gtkplatform::FindEmbeddedMenu;
+        return gtkplatform::MakeScreenParts(host);
+    }
 };
 
 }  // namespace
 
 Platform& GetPlatform() {
-    static const bool diagnostics = (InstallDiagnostics(), true);
-    static_cast<void>(diagnostics);
-    static LinuxPlatformParts& parts = []() -> LinuxPlatformParts& {
-        static LinuxPlatformParts made;
-        made.windows.EndWithoutDisplay();
-        return made;
-    }();
+    static IDiagnosticSink& diagnostics = InstallDiagnostics();
+    static LinuxPlatformParts parts(diagnostics);
     static Platform platform = PlatformOver(parts);
     return platform;
 }

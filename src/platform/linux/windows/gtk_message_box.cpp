@@ -33,13 +33,6 @@ gboolean OnYesNoKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
 
 }  // namespace
 
-int MessageBoxDefaultAnswer(std::uint32_t type) {
-    if (!IsYesNo(type)) {
-        return IDOK;
-    }
-    return (type & MB_DEFBUTTON2) != 0 ? IDNO : IDYES;
-}
-
 int RunGtkMessageBox(GtkWindow* parent, bool parentShown, bool keepAbove, const std::string& text,
                      const std::string& caption, std::uint32_t type, GtkWidget** open) {
     const bool yesNo = IsYesNo(type);

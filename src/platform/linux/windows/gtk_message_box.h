@@ -10,10 +10,9 @@
 #include <cstdint>
 #include <string>
 
-namespace gtkplatform {
+#include "platform/linux/windows/message_box_answer.h"
 
-// The answer of a box that cannot be shown (no display): the default button.
-int MessageBoxDefaultAnswer(std::uint32_t type);
+namespace gtkplatform {
 
 // Shows the box modal to the parent (which may be null) until the player
 // answers; MB_YESNO offers 是 and 否 (MB_DEFBUTTON2: 否 is the default), any

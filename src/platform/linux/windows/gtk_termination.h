@@ -5,19 +5,12 @@
 // file chooser) are closed here, and should anything still hold the main
 // thread the process ends by itself after a short wait.
 
-#include <chrono>
+#include "platform/linux/windows/termination_deadline.h"
 
 namespace gtkplatform {
-
-// How long the program may take to end after a termination request.
-inline constexpr std::chrono::milliseconds kTerminationDeadline{800};
 
 // Answers every open GTK dialog of the process as closed by the window
 // manager, which ends the loop each one runs. Main thread only.
 void CloseOpenDialogs();
-
-// Ends the process with 0 once the deadline has passed, unless it ended
-// before; from the first call on, later calls change nothing.
-void StartTerminationDeadline(std::chrono::milliseconds deadline = kTerminationDeadline);
 
 }  // namespace gtkplatform
