@@ -12,6 +12,17 @@
 namespace gtkplatform {
 
 bool CGtkWindowSystem::EnsureToolkit() {
+    if (!StartToolkit()) {
+        return false;
+    }
+    if (!m_lateWidgetsMade) {
+        m_lateWidgetsMade = true;
+        CreateLateWidgets();
+    }
+    return true;
+}
+
+bool CGtkWindowSystem::StartToolkit() {
     if (m_toolkitReady || !m_toolkitWanted || m_toolkitTried) {
         return m_toolkitReady;
     }
@@ -34,7 +45,6 @@ bool CGtkWindowSystem::EnsureToolkit() {
     // Message boxes and menus carry the program's icon too.
     SetWindowIcons(nullptr);
     m_owners.shapes.WatchCompositing();
-    CreateLateWidgets();
     return true;
 }
 
