@@ -17,6 +17,13 @@ bool CGtkWindowSystem::EnsureToolkit() {
     }
     if (!m_lateWidgetsMade) {
         m_lateWidgetsMade = true;
+        for (const auto& entry : m_classes) {
+            if (m_classIcons.empty() && entry.second.iconResourceId != 0) {
+                m_classIcons = LoadIconImages(entry.second.iconResourceId);
+            }
+        }
+        // Message boxes and menus carry the program's icon too.
+        SetWindowIcons(nullptr);
         CreateLateWidgets();
     }
     return true;
@@ -37,13 +44,6 @@ bool CGtkWindowSystem::StartToolkit() {
     }
     m_toolkitReady = true;
     gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
-    for (const auto& entry : m_classes) {
-        if (m_classIcons.empty() && entry.second.iconResourceId != 0) {
-            m_classIcons = LoadIconImages(entry.second.iconResourceId);
-        }
-    }
-    // Message boxes and menus carry the program's icon too.
-    SetWindowIcons(nullptr);
     m_owners.shapes.WatchCompositing();
     return true;
 }
