@@ -103,6 +103,7 @@ public:
     GtkFixed* ChildContainer(WindowHandle parent) override {
         return parent == kTestParent ? GTK_FIXED(m_fixed) : nullptr;
     }
+    bool PrepareChild(WindowHandle parent) override { return parent == kTestParent; }
     WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override {
         registered.push_back(child);
         return parent == kTestParent ? kTestChild : nullptr;

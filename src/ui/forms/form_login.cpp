@@ -93,6 +93,14 @@ bool CFormLogin::Initialize() {
     MakeBorderlessLayered(m_host.TopMost() == 1);
     graphics.SetLayeredAttributes(m_hWnd, kKeyColor, 0, LWA_COLORKEY);
 
+    // The page is asked for before anything else is made: the web engine
+    // starts its processes and the request while the artwork loads.
+    m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
+    m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
+    m_browser.Navigate(m_host.GetLoginUrl());
+    WatchLoad();
+    m_browser.FocusPage();
+
     // The key-coloured background makes every pixel of the window's own
     // see-through; added first, every other control lies above it.
     m_background.m_bitmap =
@@ -106,12 +114,6 @@ bool CFormLogin::Initialize() {
     for (const SFormButton<CFormLogin>& row : kButtons) {
         AddHandButton(this->*row.field, m_host.Instance(), row.bitmaps, row.bounds);
     }
-
-    m_browser.Create(L"about:blank", kBrowserHidden, m_hWnd);
-    m_browser.m_notify.Subscribe(this, &CFormLogin::OnWebNotify);
-    m_browser.Navigate(m_host.GetLoginUrl());
-    WatchLoad();
-    m_browser.FocusPage();
 
     m_retryLabel.SetParentWnd(m_hWnd);
     m_retryLabel.SetBounds(kRetryLabelBounds);

@@ -1,6 +1,7 @@
 // GTK starts only when something needs the screen: a run whose windows are
 // never shown keeps the display closed and its messages still flow, and
-// windows made before the start get their widgets when one is shown.
+// windows made before the start get their widgets when one is shown or a
+// child goes into one (which may start its work before then).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -49,6 +50,18 @@ protected:
                                           200, parent, nullptr, nullptr);
     }
 
+    // The GTK windows made for this test's windows.
+    static unsigned LateWidgets() {
+        unsigned count = 0;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* item = tops; item != nullptr; item = item->next) {
+            const char* title = gtk_window_get_title(GTK_WINDOW(item->data));
+            count += title != nullptr && std::string(title) == "late" ? 1 : 0;
+        }
+        g_list_free(tops);
+        return count;
+    }
+
     gtkplatform::CGtkWindowSystem windows;
     std::vector<MessageId> seen;
 };
@@ -86,6 +99,32 @@ TEST_F(LateToolkitTest, WindowsMadeBeforeTheStartGetTheirWidgetsWhenOneIsShown) 
     EXPECT_EQ(gtk_widget_get_toplevel(childWidget), widget);
     EXPECT_TRUE(gtk_widget_get_visible(childWidget));
     EXPECT_TRUE(windows.IsVisible(child));
+}
+
+TEST_F(LateToolkitTest, AChildIsPreparedBeforeTheWaitingWindowsGetTheirWidgets) {
+    const WindowHandle top = Create(WS_POPUP, nullptr, 100, 120);
+    const WindowHandle child = Create(WS_CHILD, top, 10, 10);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(child, nullptr);
+    // Only a top-level window holds a child; asking for another starts nothing.
+    EXPECT_FALSE(windows.PrepareChild(nullptr));
+    EXPECT_FALSE(windows.PrepareChild(child));
+    EXPECT_EQ(gdk_display_get_default(), nullptr);
+
+    ASSERT_TRUE(windows.PrepareChild(top));
+    ASSERT_NE(gdk_display_get_default(), nullptr);
+    EXPECT_EQ(LateWidgets(), 0u);
+
+    // A window made now: the waiting one gets its widget first.
+    const WindowHandle later = Create(WS_POPUP, nullptr, 0, 0);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(LateWidgets(), 2u);
+    GtkFixed* container = windows.ChildContainer(top);
+    ASSERT_NE(container, nullptr);
+    GtkWidget* widget = windows.WidgetOf(top);
+    EXPECT_EQ(gtk_widget_get_toplevel(GTK_WIDGET(container)), widget);
+    EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(widget)), nullptr);
+    EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(windows.WidgetOf(later))), nullptr);
 }
 
 }  // namespace

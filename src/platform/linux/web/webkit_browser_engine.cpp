@@ -63,8 +63,10 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     if (m_view) {
         return nullptr;
     }
-    GtkFixed* container = m_host.ChildContainer(parent);
-    if (container == nullptr) {
+    // The view and its first load come before the parent's widgets: the
+    // first load starts the web processes, which then start up while the
+    // windows get their widgets and their theme.
+    if (!m_host.PrepareChild(parent)) {
         return nullptr;
     }
     m_events = &events;
@@ -102,12 +104,16 @@ WindowHandle CWebKitBrowserEngine::Create(const std::wstring& initialUrl, const 
     gtk_drag_dest_unset(widget);
     KeepPageAtProgramPixels(View());
     gtk_widget_set_size_request(widget, rect.right - rect.left, rect.bottom - rect.top);
-    gtk_fixed_put(container, widget, rect.left, rect.top);
-    gtk_widget_show(widget);
-    m_window = m_host.RegisterChild(parent, widget);
     if (!initialUrl.empty()) {
         webkit_web_view_load_uri(View(), EncodeUtf8(initialUrl).c_str());
     }
+    GtkFixed* container = m_host.ChildContainer(parent);
+    if (container == nullptr) {
+        return nullptr;
+    }
+    gtk_fixed_put(container, widget, rect.left, rect.top);
+    gtk_widget_show(widget);
+    m_window = m_host.RegisterChild(parent, widget);
     return m_window;
 }
 

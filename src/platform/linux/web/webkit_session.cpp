@@ -21,10 +21,40 @@ void SizeCaches(WebKitWebContext* context) {
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 }
 
+// WebKit's DMA-BUF renderer hands a page's pixels to this process in buffers
+// of a GPU render node. Where there is none (a virtual display with software
+// GL) its start is a software EGL driver loaded into this process before the
+// first page can be asked for, some 50 ms, and the pages are drawn without
+// it there. A choice of the user's own (the variable set) stays.
+bool HasRenderNode() {
+    GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
+    if (devices == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const char* name = g_dir_read_name(devices)) {
+        if (g_str_has_prefix(name, "renderD")) {
+            found = true;
+            break;
+        }
+    }
+    g_dir_close(devices);
+    return found;
+}
+
+void ChooseRenderer() {
+    if (!HasRenderNode()) {
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    }
+}
+
 }  // namespace
 
 CWebKitSession::CWebKitSession(std::function<std::wstring()> dataFolder, platform::IShell* shell)
-    : m_folderProvider(std::move(dataFolder)), m_shell(shell) {}
+    : m_folderProvider(std::move(dataFolder)), m_shell(shell) {
+    // Made with the platform, before any thread that reads the environment.
+    ChooseRenderer();
+}
 
 WebKitWebContext* CWebKitSession::Context() {
     if (!m_context) {

@@ -12,6 +12,24 @@
 namespace gtkplatform {
 
 bool CGtkWindowSystem::EnsureToolkit() {
+    if (!StartToolkit()) {
+        return false;
+    }
+    if (!m_lateWidgetsMade) {
+        m_lateWidgetsMade = true;
+        for (const auto& entry : m_classes) {
+            if (m_classIcons.empty() && entry.second.iconResourceId != 0) {
+                m_classIcons = LoadIconImages(entry.second.iconResourceId);
+            }
+        }
+        // Message boxes and menus carry the program's icon too.
+        SetWindowIcons(nullptr);
+        CreateLateWidgets();
+    }
+    return true;
+}
+
+bool CGtkWindowSystem::StartToolkit() {
     if (m_toolkitReady || !m_toolkitWanted || m_toolkitTried) {
         return m_toolkitReady;
     }
@@ -26,15 +44,7 @@ bool CGtkWindowSystem::EnsureToolkit() {
     }
     m_toolkitReady = true;
     gdk_event_handler_set(&CGtkWindowSystem::OnGdkEvent, this, nullptr);
-    for (const auto& entry : m_classes) {
-        if (m_classIcons.empty() && entry.second.iconResourceId != 0) {
-            m_classIcons = LoadIconImages(entry.second.iconResourceId);
-        }
-    }
-    // Message boxes and menus carry the program's icon too.
-    SetWindowIcons(nullptr);
     m_owners.shapes.WatchCompositing();
-    CreateLateWidgets();
     return true;
 }
 

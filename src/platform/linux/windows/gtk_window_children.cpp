@@ -14,6 +14,11 @@ GtkFixed* CGtkWindowSystem::ChildContainer(WindowHandle parent) {
     return GTK_FIXED(record->container);
 }
 
+bool CGtkWindowSystem::PrepareChild(WindowHandle parent) {
+    GtkWindowRecord* record = Find(parent);
+    return record != nullptr && record->kind == WindowKind::TopLevel && StartToolkit();
+}
+
 WindowHandle CGtkWindowSystem::RegisterChild(WindowHandle parent, GtkWidget* child) {
     EnsureToolkit();
     GtkWindowRecord* top = Find(parent);

@@ -65,7 +65,7 @@ bool CGtkWindowSystem::RegisterSharedClass(const platform::WindowClassInfo& info
         return false;
     }
     m_classes[info.className] = info;
-    if (m_toolkitReady && m_classIcons.empty()) {
+    if (m_lateWidgetsMade && m_classIcons.empty()) {
         m_classIcons = LoadIconImages(info.iconResourceId);
     }
     return true;
@@ -132,8 +132,13 @@ WindowHandle CGtkWindowSystem::CreateNativeWindow(std::uint32_t exStyle,
     GtkWindowRecord& created = AddRecord(std::move(record));
     m_owners.painting.Add(created);
     if (m_toolkitReady) {
-        CreateWidgets(created);
-        ApplyExStyle(created);
+        // The windows still waiting for their widgets get them first (this
+        // one among them), in the order they were made.
+        EnsureToolkit();
+        if (created.widget == nullptr) {
+            CreateWidgets(created);
+            ApplyExStyle(created);
+        }
     }
     const WindowHandle handle = HandleOf(&created);
     if (!RunCreation(created, creationParameter)) {

@@ -98,6 +98,7 @@ public:
     // IGtkChildHost
     GtkFixed* ChildContainer(WindowHandle parent) override;
     WindowHandle RegisterChild(WindowHandle parent, GtkWidget* child) override;
+    bool PrepareChild(WindowHandle parent) override;
 
     // IWindowSurfaces
     cairo_t* PaintContext(WindowHandle window) override;
@@ -119,6 +120,9 @@ public:
     // Windows made before then get their widgets when it starts. Code that
     // calls GTK itself calls this first. False without a display.
     bool EnsureToolkit();
+    // GTK started, the windows made before it still without their widgets
+    // (EnsureToolkit makes them).
+    bool StartToolkit();
     // The program's runs need the screen once they ask for it: where no X
     // display opens, EnsureToolkit ends the process (gtk_backend_choice.h)
     // instead of going on headless.
@@ -180,6 +184,7 @@ private:
     bool m_toolkitReady = false;
     bool m_toolkitWanted = false;  // the UI thread was initialised
     bool m_toolkitTried = false;
+    bool m_lateWidgetsMade = false;
     bool m_endWithoutDisplay = false;
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     // The images of the class icon, every size, for the window manager to pick.
