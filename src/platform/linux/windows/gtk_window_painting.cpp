@@ -85,6 +85,14 @@ void CGtkWindowPainting::EnsurePicture(GtkWindowRecord& record) {
     cairo_surface_set_device_scale(picture.Get(), scale, scale);
     if (current) {
         CCairoContext cr(cairo_create(picture.Get()));
+        // The new picture is transparent black already: only the part the
+        // old one covers is written, so a window that grows does not write
+        // (and make resident) the whole of its new picture.
+        double oldScaleX = 1, oldScaleY = 1;
+        cairo_surface_get_device_scale(current.Get(), &oldScaleX, &oldScaleY);
+        cairo_rectangle(cr.Get(), 0, 0, cairo_image_surface_get_width(current.Get()) / oldScaleX,
+                        cairo_image_surface_get_height(current.Get()) / oldScaleY);
+        cairo_clip(cr.Get());
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr.Get(), current.Get(), 0, 0);
         // A picture kept across a change of scale stays sharp-edged.
