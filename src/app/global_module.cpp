@@ -146,6 +146,10 @@ LResult CGlobalModule::RouteMessage(WindowHandle window, MessageId message, WPar
         EnterGame();
         return 0;
     }
+    if (message == WM_PREPARE_GAME) {
+        PrepareGame();
+        return 0;
+    }
     // A form's handle is known only once its Create has returned; messages
     // sent during creation fall through to the default procedure.
     if (window != nullptr && window == loginWindow.GetHWND()) {
@@ -161,6 +165,19 @@ LResult CGlobalModule::RouteMessage(WindowHandle window, MessageId message, WPar
         return gameWindow->WindowProc(window, message, wParam, lParam);
     }
     return m_platform.windows.DefaultProcedure(window, message, wParam, lParam);
+}
+
+void CGlobalModule::StartUpdateCheck() {
+    m_updateChecker.StartUpdateCheck();
+    if (!m_gamePrepared) {
+        // Posted: the windows just shown reach the screen first.
+        m_gamePrepared = true;
+        m_platform.windows.Post(loginWindow.GetHWND(), WM_PREPARE_GAME, 0, 0);
+    }
+}
+
+void CGlobalModule::PrepareGame() {
+    CFormGame::PrepareTitleText(m_platform);
 }
 
 void CGlobalModule::EnterGame() {

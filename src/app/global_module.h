@@ -73,8 +73,10 @@ public:
     // Passes the first URL skip of the process on to the statistics.
     void ReportUrlSkipOnce(const std::wstring& first, const std::wstring& second) override;
 
-    // Queues the remote version file; only the first call of a process acts.
-    void StartUpdateCheck() override { m_updateChecker.StartUpdateCheck(); }
+    // The login screen is up: queues the remote version file (only the first
+    // call of a process acts) and, once, has the game window's title text
+    // prepared after the loop has shown the screen.
+    void StartUpdateCheck() override;
     void StartPackageDownload() { m_updateChecker.StartPackageDownload(); }
     // The callback of every task the module and its reporter queue; acts on
     // DOWNLOAD_FINISHED only. Runs on a download worker.
@@ -136,6 +138,10 @@ private:
     // WM_ENTER_GAME: the game window on the address the login page asked
     // for, the login screen hidden.
     void EnterGame();
+    // WM_PREPARE_GAME: the game title's font loaded and its text drawn once
+    // while the player is on the login screen, so entering the game does
+    // not wait for them before its page's request leaves.
+    void PrepareGame();
     // The game window's WM_DESTROY: the login screen comes back.
     LResult OnGameWindowDestroyed(WindowHandle window, WParam wParam, LParam lParam);
     // Puts the game window object aside until the message loop is back at
@@ -161,6 +167,8 @@ private:
     // How many window procedures of the module are running on the stack.
     int m_windowProcDepth = 0;
     bool m_heldBack = false;
+    // WM_PREPARE_GAME was posted.
+    bool m_gamePrepared = false;
 };
 
 // Capacity of the title and window-class buffers, terminator included.

@@ -338,6 +338,30 @@ TEST_F(GameWindowTest, ThePageReturnsToTheLoginScreenWhereItWasAndEnteringWorksA
     EXPECT_FALSE(login.visible);
 }
 
+// The title's text prepared on the login screen keeps nothing, and is drawn
+// in the very font the game window's title then asks for.
+TEST_F(GameWindowTest, ThePreparedTitleTextUsesTheTitleFontAndKeepsNothing) {
+    const int bitmaps = fake.graphics.LiveBitmaps(), fonts = fake.graphics.liveFonts,
+              contexts = fake.graphics.liveContexts;
+    fake.graphics.lastFont = platform::FontSpec{};
+    CFormGame::PrepareTitleText(fake.platform);
+    const platform::FontSpec prepared = fake.graphics.lastFont;
+    EXPECT_FALSE(prepared.faceName.empty()) << "a font was made";
+    EXPECT_EQ(fake.graphics.LiveBitmaps(), bitmaps);
+    EXPECT_EQ(fake.graphics.liveFonts, fonts);
+    EXPECT_EQ(fake.graphics.liveContexts, contexts);
+
+    EnterGame();
+    fake.graphics.lastFont = platform::FontSpec{};
+    Send(WM_PAINT, 0, 0);
+    const platform::FontSpec& title = fake.graphics.lastFont;
+    EXPECT_EQ(title.faceName, prepared.faceName);
+    EXPECT_EQ(title.height, prepared.height);
+    EXPECT_EQ(title.weight, prepared.weight);
+    EXPECT_EQ(title.underline, prepared.underline);
+    EXPECT_EQ(title.charSet, prepared.charSet);
+}
+
 // Each round enters the game, paints the window, hovers and switches its
 // buttons, follows a title and goes back to the login screen; whatever the
 // game window made is given back when it goes.

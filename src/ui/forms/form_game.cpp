@@ -177,6 +177,28 @@ STitleBarPlaces CFormGame::PlaceTitleBar(const WindowRect& client, bool fullScre
     return places;
 }
 
+void CFormGame::PrepareTitleText(platform::Platform& platform) {
+    // A label as Initialize makes the title, drawn into a bitmap of its size.
+    CZRLabel title(platform);
+    title.SetText(kGameTitle, false);
+    title.SetTextColor(kTitleColor, false);
+    title.SetBounds(WindowRect{0, 0, kTitleWidth, kTitleBottom - kTitleTop});
+    platform::IGraphics& graphics = platform.graphics;
+    std::unique_ptr<platform::IDeviceContext> memory = graphics.CreateMemoryContext(nullptr);
+    if (!memory) {
+        return;
+    }
+    platform::OwnedBitmap picture(
+        graphics, graphics.CreateCompatibleBitmap(*memory, kTitleWidth, kTitleBottom - kTitleTop));
+    if (!picture) {
+        return;
+    }
+    const BitmapHandle previous = memory->SelectBitmap(picture.Get());
+    title.Draw(*memory);
+    // Released while no context holds it.
+    memory->SelectBitmap(previous);
+}
+
 void CFormGame::LoadImage(CZRImage& image, int bitmapId) {
     platform::IGraphics& graphics = m_platform.graphics;
     image.m_bitmap = platform::LoadOwnedBitmap(graphics, m_host.Instance(), bitmapId);

@@ -114,6 +114,10 @@ public:
     // The window's buttons in the order they are added, with their bitmaps
     // and actions; LayoutTitleBar places them.
     static std::span<const SFormButton<CFormGame>> Buttons();
+    // Loads the title's font and draws its first text once off screen, so
+    // the first game window finds them ready (the system keeps a loaded
+    // font and its glyphs); nothing of it is kept here.
+    static void PrepareTitleText(platform::Platform& platform);
     // The title bar's layout for a client area, from its pictures' sizes.
     // Nothing limits it: in a narrow window the buttons run over the logo
     // and the title.

@@ -13,6 +13,28 @@ cairo_rectangle_int_t WholeOf(const GtkWindowRecord& record) {
     return cairo_rectangle_int_t{0, 0, record.width, record.height};
 }
 
+// Where a child placed in the window's container goes at the next layout:
+// its place in the container and its size request. A child just moved or
+// resized still has its old allocation until then. False when the child
+// is not in a container or has no size requested.
+bool PendingPlace(GtkWidget* child, cairo_rectangle_int_t& place) {
+    GtkWidget* container = gtk_widget_get_parent(child);
+    if (container == nullptr || !GTK_IS_FIXED(container)) {
+        return false;
+    }
+    int x = 0, y = 0, width = -1, height = -1;
+    gtk_container_child_get(GTK_CONTAINER(container), child, "x", &x, "y", &y, nullptr);
+    gtk_widget_get_size_request(child, &width, &height);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    GtkAllocation origin;
+    gtk_widget_get_allocation(container, &origin);
+    place = cairo_rectangle_int_t{x + (origin.x > 0 ? origin.x : 0),
+                                  y + (origin.y > 0 ? origin.y : 0), width, height};
+    return true;
+}
+
 }  // namespace
 
 CGtkWindowPainting::CGtkWindowPainting(CGtkWindowTable& table,
@@ -63,6 +85,14 @@ void CGtkWindowPainting::EnsurePicture(GtkWindowRecord& record) {
     cairo_surface_set_device_scale(picture.Get(), scale, scale);
     if (current) {
         CCairoContext cr(cairo_create(picture.Get()));
+        // The new picture is transparent black already: only the part the
+        // old one covers is written, so a window that grows does not write
+        // (and make resident) the whole of its new picture.
+        double oldScaleX = 1, oldScaleY = 1;
+        cairo_surface_get_device_scale(current.Get(), &oldScaleX, &oldScaleY);
+        cairo_rectangle(cr.Get(), 0, 0, cairo_image_surface_get_width(current.Get()) / oldScaleX,
+                        cairo_image_surface_get_height(current.Get()) / oldScaleY);
+        cairo_clip(cr.Get());
         cairo_set_operator(cr.Get(), CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr.Get(), current.Get(), 0, 0);
         // A picture kept across a change of scale stays sharp-edged.
@@ -122,7 +152,11 @@ CCairoRegion CGtkWindowPainting::ShownRegion(GtkWindowRecord& record,
     if (record.kind != WindowKind::TopLevel) {
         return region;
     }
-    // Children draw themselves; the picture must not cover them.
+    // Children draw themselves; the picture must not cover them, where they
+    // are now nor where the next layout puts them: GTK draws both areas
+    // again once the child has moved, picture first and child over it. A
+    // window shown for the first time thus sends only the parts the
+    // browser leaves free, not a picture of its whole size.
     for (const auto& entry : m_table) {
         const GtkWindowRecord& child = *entry.second;
         if (child.kind == WindowKind::TopLevel ||
@@ -134,6 +168,9 @@ CCairoRegion CGtkWindowPainting::ShownRegion(GtkWindowRecord& record,
         gtk_widget_get_allocation(child.widget, &childArea);
         cairo_rectangle_int_t rect{childArea.x, childArea.y, childArea.width, childArea.height};
         cairo_region_subtract_rectangle(region.Get(), &rect);
+        if (PendingPlace(child.widget, rect)) {
+            cairo_region_subtract_rectangle(region.Get(), &rect);
+        }
     }
     return region;
 }
