@@ -1,8 +1,9 @@
 // The window system's windows: their classes, creation and destruction,
 // visibility, placement calls and client geometry (see gtk_window_system.h
-// for what it implements and cannot). The styles, messages and loop, child
-// host, painting, pointer, dialogs and timer calls are in the
-// gtk_window_*.cpp files of those names, the work area in
+// for what it implements and cannot), and its timer calls over the timers it
+// shares with the message-target window system (gtk_window_timers.h). The
+// styles, messages and loop, child host, painting, pointer and dialogs are in
+// the gtk_window_*.cpp files of those names, the work area in
 // gtk_monitor_work_area.cpp, full screen in gtk_full_screen.cpp.
 
 #include "platform/linux/windows/gtk_window_system.h"
@@ -427,6 +428,18 @@ bool CGtkWindowSystem::SetForeground(WindowHandle window) {
         record->activateOnMap = true;
     }
     return true;
+}
+
+bool CGtkWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
+    if (Find(window) == nullptr) {
+        return false;
+    }
+    m_owners.timers.Set(window, id, elapse);
+    return true;
+}
+
+bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
+    return m_owners.timers.Kill(window, id);
 }
 
 }  // namespace gtkplatform

@@ -1,9 +1,6 @@
-// The timers of the GTK window system (see gtk_window_timers.h), and its
-// SetTimer and KillTimer on them.
+// Window timers on GLib timeout sources (see gtk_window_timers.h).
 
 #include "platform/linux/windows/gtk_window_timers.h"
-
-#include "platform/linux/windows/gtk_window_system.h"
 
 namespace gtkplatform {
 
@@ -47,18 +44,6 @@ void CGtkWindowTimers::KillAllOf(WindowHandle window) {
             ++entry;
         }
     }
-}
-
-bool CGtkWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std::uint32_t elapse) {
-    if (Find(window) == nullptr) {
-        return false;
-    }
-    m_owners.timers.Set(window, id, elapse);
-    return true;
-}
-
-bool CGtkWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
-    return m_owners.timers.Kill(window, id);
 }
 
 }  // namespace gtkplatform

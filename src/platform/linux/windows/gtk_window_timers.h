@@ -1,8 +1,8 @@
 #pragma once
-// A helper of CGtkWindowSystem, one of the owners it delegates to.
-// SetTimer and KillTimer on GLib timeout sources: each elapse posts WM_TIMER
-// to the window, so the timer's message goes through the queue and the
-// message filter as on Windows.
+// SetTimer and KillTimer of both Linux window systems (the GTK one, as one of
+// the owners it delegates to, and the message-target one) on GLib timeout
+// sources: each elapse posts WM_TIMER to the window, so the timer's message
+// goes through the queue and the message filter as on Windows.
 
 #include <glib.h>
 

@@ -40,7 +40,7 @@ CMessageWindowSystem::CMessageWindowSystem()
 
 CMessageWindowSystem::~CMessageWindowSystem() {
     // No procedure is called from here: their owners may be gone already.
-    KillTimersOf(nullptr);
+    m_timers.KillAllOf(nullptr);
 }
 
 CMessageWindowSystem::Record* CMessageWindowSystem::Find(WindowHandle window) const {
@@ -59,7 +59,7 @@ void CMessageWindowSystem::UninitializeUiThread() {
     while (!m_windows.empty()) {
         const WindowHandle window = m_windows.begin()->first;
         if (!DestroyNativeWindow(window)) {
-            KillTimersOf(window);
+            m_timers.KillAllOf(window);
             m_windows.erase(window);
         }
     }
@@ -131,7 +131,7 @@ bool CMessageWindowSystem::DestroyNativeWindow(WindowHandle window) {
     record->visible = false;
     record->procedure(window, WM_DESTROY, 0, 0);
     record->procedure(window, WM_NCDESTROY, 0, 0);
-    KillTimersOf(window);
+    m_timers.KillAllOf(window);
     m_windows.erase(window);
     return true;
 }
@@ -254,40 +254,12 @@ bool CMessageWindowSystem::SetTimer(WindowHandle window, std::uintptr_t id, std:
     if (Find(window) == nullptr) {
         return false;
     }
-    KillTimer(window, id);
-    m_timers[{window, id}] = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, elapse, &CMessageWindowSystem::OnTimer, new Timer{this, window, id},
-        +[](gpointer data) { delete static_cast<Timer*>(data); });
+    m_timers.Set(window, id, elapse);
     return true;
-}
-
-gboolean CMessageWindowSystem::OnTimer(gpointer data) {
-    // The timer's message goes through the queue and the loop's filter, as
-    // on Windows.
-    const Timer* timer = static_cast<const Timer*>(data);
-    timer->system->Post(timer->window, WM_TIMER, static_cast<WParam>(timer->id), 0);
-    return G_SOURCE_CONTINUE;
 }
 
 bool CMessageWindowSystem::KillTimer(WindowHandle window, std::uintptr_t id) {
-    const auto found = m_timers.find({window, id});
-    if (found == m_timers.end()) {
-        return false;
-    }
-    g_source_remove(found->second);
-    m_timers.erase(found);
-    return true;
-}
-
-void CMessageWindowSystem::KillTimersOf(WindowHandle window) {
-    for (auto entry = m_timers.begin(); entry != m_timers.end();) {
-        if (window == nullptr || entry->first.first == window) {
-            g_source_remove(entry->second);
-            entry = m_timers.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
+    return m_timers.Kill(window, id);
 }
 
 bool CMessageWindowSystem::Post(WindowHandle window, MessageId message, WParam wParam,
@@ -311,6 +283,13 @@ LResult CMessageWindowSystem::Deliver(const WindowMessage& delivered, bool filte
         return 0;
     }
     return record->procedure(message.hwnd, message.message, message.wParam, message.lParam);
+}
+
+void CMessageWindowSystem::ShowToFilter(const WindowMessage& message) {
+    if (m_filter != nullptr) {
+        WindowMessage shown = message;
+        m_filter->PreTranslateMessage(shown);
+    }
 }
 
 LResult CMessageWindowSystem::DefaultProcedure(WindowHandle window, MessageId message, WParam,

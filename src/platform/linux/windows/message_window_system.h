@@ -19,11 +19,13 @@
 #include <utility>
 
 #include "platform/linux/windows/gtk_message_queue.h"
+#include "platform/linux/windows/gtk_window_delivery.h"
+#include "platform/linux/windows/gtk_window_timers.h"
 #include "platform/window_system.h"
 
 namespace gtkplatform {
 
-class CMessageWindowSystem : public platform::IWindowSystem {
+class CMessageWindowSystem : public platform::IWindowSystem, private IGtkWindowDelivery {
 public:
     CMessageWindowSystem();
     ~CMessageWindowSystem() override;
@@ -92,26 +94,21 @@ private:
         bool visible = false;
         bool destroying = false;
     };
-    struct Timer {
-        CMessageWindowSystem* system;
-        WindowHandle window;
-        std::uintptr_t id;
-    };
-
     Record* Find(WindowHandle window) const;
     Record* TopLevelOf(Record* record) const;
     static WindowHandle HandleOf(const Record* record) {
         return reinterpret_cast<WindowHandle>(const_cast<Record*>(record));
     }
-    LResult Deliver(const WindowMessage& message, bool filtered);
+    // IGtkWindowDelivery, which the timers post through.
+    LResult Deliver(const WindowMessage& message, bool filtered) override;
+    void ShowToFilter(const WindowMessage& message) override;
+    void PostMessage(const WindowMessage& message) override { m_queue.PostMessage(message); }
     void HandleQueued(const WindowMessage& message);
-    void KillTimersOf(WindowHandle window);
-    static gboolean OnTimer(gpointer data);
 
     std::map<std::wstring, platform::WindowClassInfo> m_classes;
     std::map<WindowHandle, std::unique_ptr<Record>> m_windows;
-    std::map<std::pair<WindowHandle, std::uintptr_t>, guint> m_timers;
     CGtkMessageQueue m_queue;
+    CGtkWindowTimers m_timers{*this};
     CMessageFilter* m_filter = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
