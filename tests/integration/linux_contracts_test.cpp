@@ -115,23 +115,11 @@ private:
     gtkplatform::CCurlHttpClient m_client{5};
 };
 
-class GtkWindows : public WindowSystemSubject {
-public:
-    platform::IWindowSystem& Windows() override { return m_windows; }
-    // Without a display the GTK windows get the messages of the contract
-    // and nothing else.
-    void ExpectNoOtherMessages(const std::vector<MessageId>& all,
-                               const std::vector<MessageId>& contractual) override {
-        EXPECT_EQ(all, contractual);
-    }
-
-private:
-    gtkplatform::CGtkWindowSystem m_windows;
-};
-
-// The window system of runs without screen windows keeps the same contract,
-// with the same messages as the GTK one without a display.
-class MessageWindows : public WindowSystemSubject {
+// Both Linux window systems without a display: the GTK one, and the one of
+// runs without screen windows. Each gets the messages of the contract and
+// nothing else.
+template <class System>
+class HeadlessWindows : public WindowSystemSubject {
 public:
     platform::IWindowSystem& Windows() override { return m_windows; }
     void ExpectNoOtherMessages(const std::vector<MessageId>& all,
@@ -140,8 +128,10 @@ public:
     }
 
 private:
-    gtkplatform::CMessageWindowSystem m_windows;
+    System m_windows;
 };
+using GtkWindows = HeadlessWindows<gtkplatform::CGtkWindowSystem>;
+using MessageWindows = HeadlessWindows<gtkplatform::CMessageWindowSystem>;
 
 }  // namespace
 
