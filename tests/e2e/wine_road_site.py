@@ -18,6 +18,7 @@ at each request:
 """
 import os
 import sys
+import time
 
 from site_base import Answer, port_and_log, serve
 
@@ -79,6 +80,10 @@ def answer(request, path):
         return Answer(body, "application/octet-stream")
     if path == "/pages/refresh":
         return Answer(page("Refresh", "1030F0", refresh("0.2", "after?from=refresh")))
+    if path == "/pages/slow":
+        # Answered late enough for a load to be stopped while it is fetched.
+        time.sleep(1.5)
+        return Answer(page("Slow", "FFFFFF"))
     if path == "/pages/after":
         return Answer(page("After", "FFD600"))
     if path == "/Xq/qk/official/no-such-package.exe":

@@ -219,10 +219,11 @@ TEST_F(ScriptedBrowserEngineTest, AnEngineDestroyedWhileItsPageLoadsRaisesNothin
 }
 
 TEST_F(ScriptedBrowserEngineTest, AStoppedLoadRaisesNothingMoreAndTheNextNavigationLoads) {
-    ASSERT_TRUE(Open(g_site + L"/controller/client.php?probe=stopped"));
+    // The page is answered 1.5 s late, so the stop lands while it is fetched.
+    ASSERT_TRUE(Open(g_site + L"/pages/slow?probe=stopped"));
     ASSERT_TRUE(PumpUntil([&] { return events.Count("before") == 1; }));
     engine->Stop();
-    PumpUntil([] { return false; }, 1000);
+    PumpUntil([] { return false; }, 2500);
     EXPECT_EQ(events.Kinds(), (std::vector<std::string>{"before"}));
     ASSERT_TRUE(engine->Navigate(g_site + L"/controller/client.php?probe=after-stop"));
     EXPECT_TRUE(PumpUntil([&] { return events.Count("document") == 1; }));
