@@ -6,19 +6,29 @@
 . "$(dirname "${BASH_SOURCE[0]}")/own_processes.sh"
 
 start_xvfb() {
-  local fdfile
+  local fdfile errfile attempt
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${TARVOLEN_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-  TARVOLEN_XVFB_PID=$!
-  # Not a job of the script: a cleanup's plain "wait" for its own helpers
-  # must not wait for the display, which stop_xvfb ends.
-  disown "$TARVOLEN_XVFB_PID"
-  # A loaded machine may take seconds to bring the server up; the display
-  # counts once it answers a client.
-  for _ in $(seq 600); do
+  errfile=$(mktemp)
+  # A server that ends before it names its display (seen once on a machine
+  # running several test runs) is started again, and what it said is shown.
+  for attempt in 1 2 3; do
+    Xvfb -displayfd 3 -screen 0 "${TARVOLEN_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$fdfile" >/dev/null 2>"$errfile" &
+    TARVOLEN_XVFB_PID=$!
+    # Not a job of the script: a cleanup's plain "wait" for its own helpers
+    # must not wait for the display, which stop_xvfb ends.
+    disown "$TARVOLEN_XVFB_PID"
+    # A loaded machine may take seconds to bring the server up; the display
+    # counts once it answers a client.
+    for _ in $(seq 600); do
+      [ -s "$fdfile" ] && break
+      kill -0 "$TARVOLEN_XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
     [ -s "$fdfile" ] && break
-    sleep 0.05
+    echo "xvfb: no display from the virtual X server (attempt $attempt): $(tail -n3 "$errfile")" >&2
+    kill_own "$TARVOLEN_XVFB_PID" 2>/dev/null
   done
+  rm -f "$errfile"
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
   for _ in $(seq 200); do
