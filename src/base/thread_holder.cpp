@@ -74,6 +74,12 @@ bool CThreadHolder::WaitForEnd(std::chrono::milliseconds timeout) {
     return true;
 }
 
+void CThreadHolder::Join() {
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
 void CThreadHolder::LetGo() {
     if (thread.joinable()) {
         thread.detach();

@@ -28,6 +28,8 @@ public:
     // Waits at most timeout for the thread to end; when it ended, it is
     // joined and true returned.
     bool WaitForEnd(std::chrono::milliseconds timeout);
+    // Waits for the thread to end without a time limit and joins it.
+    void Join();
     // Gives up on a thread that has not ended: it runs on alone, and the
     // holder no longer has a thread.
     void LetGo();

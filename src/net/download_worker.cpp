@@ -80,6 +80,9 @@ void DownloadWorkerLoop(void* arg) {
             }
             continue;
         }
+        if (worker.owner->EndsWorkersWhenEmpty()) {
+            return;
+        }
         // A wake-up and a time-out both look at the queue again, so a lost
         // wake-up delays a task by at most the idle wait.
         worker.wakeEvent.WaitFor(worker.owner->idleWait);

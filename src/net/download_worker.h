@@ -42,6 +42,10 @@ public:
     // Drops every pending task without a callback.
     void Clear();
     std::size_t PendingCount();
+    // From now on a worker that finds no task pending ends instead of
+    // waiting for one.
+    void EndWorkersWhenEmpty() { endWhenEmpty.store(true); }
+    bool EndsWorkersWhenEmpty() const { return endWhenEmpty.load(); }
 
     const TaskRoutine runTask;
     const std::chrono::milliseconds idleWait;
@@ -52,6 +56,7 @@ private:
     std::mutex pendingLock;
     std::deque<std::unique_ptr<CDownloadTask>> pendingTasks;
     std::size_t busyWorkers = 0;
+    std::atomic<bool> endWhenEmpty{false};
 };
 
 struct DownloadWorkerState {

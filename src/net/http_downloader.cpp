@@ -111,6 +111,23 @@ void CHttpDownloader::StopWorkers() {
     started = 0;
 }
 
+void CHttpDownloader::FinishWorkers() {
+    m_queue->EndWorkersWhenEmpty();
+    {
+        std::lock_guard<std::mutex> guard(m_workersLock);
+        m_launching = false;
+    }
+    for (auto& worker : workers) {
+        if (worker->holder.HasThread()) {
+            worker->state->wakeEvent.Set();
+            worker->holder.Join();
+        }
+    }
+    std::lock_guard<std::mutex> guard(m_workersLock);
+    workers.clear();
+    started = 0;
+}
+
 std::int32_t CHttpDownloader::AddTask(const CDownloadTask& task) {
     std::size_t demand = 0;
     try {

@@ -44,6 +44,11 @@ public:
     std::int32_t StartWorkers();
     // Stops each worker in turn, waiting at most the stop wait for each.
     void StopWorkers();
+    // Lets the workers run every task queued so far and end when none is
+    // left, then waits for them without a time limit: a program that has
+    // nothing more to queue ends its workers without waking them from their
+    // idle wait. Tasks queued meanwhile are run too.
+    void FinishWorkers();
     // From now on no task callback starts; returns once the callbacks
     // already running have returned. The owner of what callbacks reach
     // calls it first when it goes away.

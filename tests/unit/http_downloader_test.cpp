@@ -145,6 +145,32 @@ TEST(HttpDownloader, AWorkerCanQueueAFollowUpTask) {
     EXPECT_EQ(routine.Taken(), (std::vector<std::int32_t>{0, 1}));
 }
 
+TEST(HttpDownloader, FinishingRunsEveryQueuedTaskAndEndsTheWorkersWithoutTheirIdleWait) {
+    GatedRoutine routine;
+    routine.Open();
+    const std::size_t before = CThreadRegistry::Instance().LiveCount();
+    // An idle wait no test outlasts: finishing must not sit it out.
+    CHttpDownloader downloader(routine.Routine(), CHttpDownloader::Timing{3600s, 5000ms});
+    routine.m_onTask = [&downloader](const CDownloadTask& task) {
+        if (task.taskId == 2) {
+            downloader.AddTask(TaskWithId(9));
+        }
+    };
+    for (std::int32_t id = 0; id < 3; ++id) {
+        downloader.AddTask(TaskWithId(id));
+    }
+    ASSERT_EQ(downloader.StartWorkers(), 1);
+    downloader.FinishWorkers();
+    const auto taken = routine.Taken();
+    EXPECT_EQ(std::set<std::int32_t>(taken.begin(), taken.end()),
+              (std::set<std::int32_t>{0, 1, 2, 9}))
+        << "a task queued by a running one is run too";
+    EXPECT_EQ(downloader.started, 0);
+    EXPECT_EQ(downloader.PendingCount(), 0u);
+    EXPECT_EQ(CThreadRegistry::Instance().LiveCount(), before) << "every worker has ended";
+    EXPECT_FALSE(routine.SawLetGo());
+}
+
 TEST(HttpDownloader, DestructionStopsBusyWorkersAndDropsQueuedTasks) {
     GatedRoutine routine;
     {

@@ -254,9 +254,18 @@ int Run(const std::vector<std::wstring>& arguments, const DownloadServices& serv
     {
         CHttpDownloader downloader(
             DownloadServices{*counted, services.files, services.guids, services.clock}, counted);
-        if (downloader.StartWorkers() == 0 || downloader.AddTask(task) == 0) {
+        // Queued first, so that the one worker started finds the task and
+        // never waits for it.
+        if (downloader.AddTask(task) == 0 || downloader.StartWorkers() == 0) {
             console.printError("xqfetch: the download service could not start");
             return 1;
+        }
+        if (stopAfter == 0 && stopAtPercent < 0) {
+            // Nothing to stop: the worker ends after the task, and this
+            // thread sleeps once, until it has.
+            downloader.FinishWorkers();
+            std::lock_guard<std::mutex> guard(state.lock);
+            return state.finished && state.result == DOWNLOAD_OK ? 0 : 1;
         }
         std::unique_lock<std::mutex> guard(state.lock);
         state.finishedSignal.wait(guard, [&state] {

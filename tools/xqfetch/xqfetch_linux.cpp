@@ -1,5 +1,7 @@
 // xqfetch on Linux: libcurl, POSIX files, random GUIDs, the system clock.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@
 #include "xqfetch.h"
 
 int main(int argc, char** argv) {
+    // One malloc arena: the worker's first allocation would otherwise map
+    // an arena of its own (64 MiB of address space, trimmed at once), which
+    // costs a small download more than sharing the main one with a thread
+    // that mostly waits.
+    mallopt(M_ARENA_MAX, 1);
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(gtkplatform::DecodeUtf8Lenient(argv[i]));
