@@ -12,23 +12,23 @@ std::size_t CDownloadQueue::Append(std::unique_ptr<CDownloadTask> task) {
 }
 
 std::unique_ptr<CDownloadTask> CDownloadQueue::TakeTask() {
-    std::lock_guard<std::mutex> guard(pendingLock);
-    if (pendingTasks.empty()) {
-        return nullptr;
-    }
-    std::unique_ptr<CDownloadTask> task = std::move(pendingTasks.front());
-    pendingTasks.pop_front();
-    return task;
+    return TakePending(false);
 }
 
 std::unique_ptr<CDownloadTask> CDownloadQueue::TakeTaskToRun() {
+    return TakePending(true);
+}
+
+std::unique_ptr<CDownloadTask> CDownloadQueue::TakePending(bool toRun) {
     std::lock_guard<std::mutex> guard(pendingLock);
     if (pendingTasks.empty()) {
         return nullptr;
     }
     std::unique_ptr<CDownloadTask> task = std::move(pendingTasks.front());
     pendingTasks.pop_front();
-    ++busyWorkers;
+    if (toRun) {
+        ++busyWorkers;
+    }
     return task;
 }
 

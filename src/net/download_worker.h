@@ -53,6 +53,9 @@ public:
     const std::shared_ptr<CCallbackGate> callbacks = std::make_shared<CCallbackGate>();
 
 private:
+    // The oldest pending task, or null; counted as busy when taken to run.
+    std::unique_ptr<CDownloadTask> TakePending(bool toRun);
+
     std::mutex pendingLock;
     std::deque<std::unique_ptr<CDownloadTask>> pendingTasks;
     std::size_t busyWorkers = 0;
