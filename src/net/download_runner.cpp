@@ -1,9 +1,13 @@
 #include "net/download_runner.h"
 
 #include "base/text_helpers.h"
+#include "net/block_file_writer.h"
 #include "net/download_worker.h"
 
 namespace {
+
+static_assert(kDownloadReadSize <= CBlockFileWriter::kBlockSize - CBlockFileWriter::kPageSize,
+              "a piece always finds room in a block");
 
 void Notify(const DownloadWorkerState& worker, const CDownloadTask& task, std::int32_t event,
             std::int32_t result, std::intptr_t value) {
@@ -51,10 +55,9 @@ std::intptr_t Percent(std::uint32_t received, std::uint32_t length) {
     return static_cast<std::intptr_t>(percent > 100 ? 100 : percent);
 }
 
-std::int32_t CopyBody(const DownloadWorkerState& worker, const CDownloadTask& task,
-                      platform::IHttpRequest& request, platform::IOutputFile& file,
-                      std::uint32_t length) {
-    std::uint8_t buffer[kDownloadReadSize];
+std::int32_t CopyPieces(const DownloadWorkerState& worker, const CDownloadTask& task,
+                        platform::IHttpRequest& request, CBlockFileWriter& writer,
+                        std::uint32_t length) {
     std::uint32_t remaining = length;
     while (remaining > 0) {
         if (worker.StopRequested()) {
@@ -63,8 +66,12 @@ std::int32_t CopyBody(const DownloadWorkerState& worker, const CDownloadTask& ta
         // Never past the announced end: a longer body is cut at its
         // announced length.
         const std::uint32_t wanted = remaining < kDownloadReadSize ? remaining : kDownloadReadSize;
+        std::uint8_t* room = writer.Room(wanted);
+        if (room == nullptr) {
+            return DOWNLOAD_WRITE_FAILED;
+        }
         std::uint32_t read = 0;
-        if (!request.ReadPiece(buffer, wanted, read)) {
+        if (!request.ReadPiece(room, wanted, read)) {
             return DOWNLOAD_READ_FAILED;
         }
         if (read == 0) {
@@ -73,11 +80,22 @@ std::int32_t CopyBody(const DownloadWorkerState& worker, const CDownloadTask& ta
         }
         remaining -= read;
         Notify(worker, task, DOWNLOAD_PROGRESS, 0, Percent(length - remaining, length));
-        if (!file.Write(buffer, read)) {
-            return DOWNLOAD_WRITE_FAILED;
-        }
+        writer.Add(read);
     }
     return DOWNLOAD_OK;
+}
+
+// Copies the body into the file. What was received is in the file however
+// the copy ends, since a failed task may keep its partial file.
+std::int32_t CopyBody(const DownloadWorkerState& worker, const CDownloadTask& task,
+                      platform::IHttpRequest& request, platform::IOutputFile& file,
+                      std::uint32_t length) {
+    CBlockFileWriter writer(file);
+    const std::int32_t result = CopyPieces(worker, task, request, writer, length);
+    if (!writer.Flush() && result == DOWNLOAD_OK) {
+        return DOWNLOAD_WRITE_FAILED;
+    }
+    return result;
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ public:
         if (m_files.writesFail) {
             return false;
         }
+        m_files.writeSizes.push_back(length);
         // A file removed while open still takes writes, which go nowhere.
         const auto file = m_files.files.find(m_path);
         if (file != m_files.files.end()) {

@@ -64,7 +64,8 @@ public:
     std::map<std::wstring, std::string> files;  // path -> content
     std::set<std::wstring> refuseFiles;         // files that cannot be created
     bool writesFail = false;
-    std::vector<std::wstring> removed;  // every RemoveFile call, in order
+    std::vector<std::uint32_t> writeSizes;  // the length of every write, in order
+    std::vector<std::wstring> removed;      // every RemoveFile call, in order
     // The two download workers may create and remove files at once.
     std::recursive_mutex lock;
 };

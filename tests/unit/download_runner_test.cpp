@@ -243,6 +243,54 @@ TEST_F(DownloadRunnerTest, ShortReadsEachGiveTheirOwnProgressEvent) {
     EXPECT_EQ(Percents(), (std::vector<std::intptr_t>{33, 66, 100}));
 }
 
+TEST_F(DownloadRunnerTest, TheBodyIsWrittenInWholePagesWhateverTheReadsGive) {
+    std::string body(200001, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>(i * 13 + i / 4096);
+    }
+    Serve(body);
+    fake.http.pieceSize = 3001;
+    Run(Task(L"http://example.test/long", File()));
+    EXPECT_EQ(events.back().result, DOWNLOAD_OK);
+    EXPECT_EQ(fake.files.files[File()], body);
+    const std::vector<std::uint32_t>& sizes = fake.files.writeSizes;
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_LE(sizes.size(), 5u) << "blocks, not one write a read";
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i) {
+        EXPECT_EQ(sizes[i] % 4096, 0u) << "write " << i;
+        EXPECT_LE(sizes[i], 65536u) << "write " << i;
+    }
+}
+
+TEST_F(DownloadRunnerTest, AFailingWriteEndsTheTransferAtTheFirstBlock) {
+    Serve(std::string(300000, 'w'));
+    fake.files.writesFail = true;
+    Run(Task(L"http://example.test/file.bin", File()));
+    EXPECT_EQ(events.back().result, DOWNLOAD_WRITE_FAILED);
+    const auto calls = fake.http.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "read 10240"), 6)
+        << "the body is not read on once a block could not be written";
+    EXPECT_EQ(fake.files.files.count(File()), 0u);
+}
+
+TEST_F(DownloadRunnerTest, AStoppedTransferKeepsWhatCameWhenItsFileIsKept) {
+    std::string body(30000, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>('a' + i % 26);
+    }
+    Serve(body);
+    int reads = 0;
+    fake.http.beforeStep = [&](const std::string& step) {
+        if (step == "read" && ++reads == 2) {
+            stop->store(1);
+        }
+    };
+    auto keep = Task(L"http://example.test/file.bin", File());
+    keep->deleteOnFailure = 0;
+    Run(std::move(keep));
+    EXPECT_EQ(fake.files.files[File()], body.substr(0, 20480));
+}
+
 TEST_F(DownloadRunnerTest, ABodyLongerThanAnnouncedIsCutAtItsAnnouncedLength) {
     fake.http.body = "0123456789ab";
     fake.http.contentLength = 5;

@@ -372,7 +372,9 @@ TEST(HttpDownloader, AWorkerLetGoInABlockedCallLeavesNoPartialFile) {
     constexpr std::size_t kNoFile = std::string::npos;
     const Case cases[] = {
         {"blocked in a read", 100000, 30000, 0, 1, {"read", 2}, kNoFile},
-        {"blocked in a read, kept on failure", 100000, 30000, 0, 0, {"read", 2}, 10240},
+        // The bytes are written a block (six reads) at a time: the file
+        // holds the block written before the blocked read.
+        {"blocked in a read, kept on failure", 100000, 80000, 0, 0, {"read", 8}, 61440},
         {"blocked in the next attempt", 100000, 10240, 1, 1, {"send", 2}, kNoFile},
     };
     for (const Case& c : cases) {
