@@ -207,7 +207,8 @@ echo "== Shutdown with a stuck server"
 # in a read that nothing ends but the idle limit, the default 60 s. It is let
 # go after the stop wait, and its partial file must go with it. With
 # --keep-on-failure the partial file stays, which shows there was one to
-# remove.
+# remove (empty: the bytes read are written a block at a time, and the
+# first block never fills).
 for platform in linux windows; do
   for keep in yes no; do
     name=stuck-keep-$keep
@@ -229,7 +230,7 @@ for platform in linux windows; do
     expect "faults $platform: the stuck worker was let go ($name)" \
       grep -q '^stopping a download worker: .* was let go' "$work/$platform/$name/err"
   done
-  if [ -s "$work/$platform/stuck-keep-yes/out/stuck.bin" ]; then
+  if [ -f "$work/$platform/stuck-keep-yes/out/stuck.bin" ]; then
     pass "faults $platform: a worker let go at a stop keeps its partial file when asked"
   else
     ls -l "$work/$platform/stuck-keep-yes/out"
