@@ -51,7 +51,11 @@ protected:
         EXPECT_TRUE(login->BeforeNavigate(kTop, kEnterUrl));
         Drain();
         EXPECT_TRUE(module->gameWindow);
-        return fake.browsers.engines.back();
+        // The game window's engine asks about the game page, as it would.
+        FakeBrowserEngine* game = fake.browsers.engines.back();
+        EXPECT_FALSE(game->BeforeNavigate(kTop, kEnterUrl));
+        Drain();
+        return game;
     }
 
     FakePlatform fake;
