@@ -1183,7 +1183,11 @@ def idle_cpu(root, seconds):
     first = tree_cpu(root)
     time.sleep(seconds)
     last = tree_cpu(root)
-    used = sum(last[p][1] - first[p][1] for p in last if p in first)
+    # Counted in whole clock ticks: a sum of per-process seconds would round
+    # differently for the same ticks spread over other processes, and an
+    # idle figure equal to its reference would come out just above it.
+    ticks = sum(round((last[p][1] - first[p][1]) * CLOCK_TICKS) for p in last if p in first)
+    used = ticks / CLOCK_TICKS
     wakeups = sorted(((last[p][0], (last[p][2] - first[p][2]) / seconds,
                        (last[p][1] - first[p][1]) / seconds * 100) for p in last if p in first),
                      key=lambda item: -item[1])
