@@ -212,9 +212,8 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
         return false;
     }
     ChangeStyle(kGameStyleKeep, kGameStyleSet);
-    // The browser first: its engine starts on the game page while the
-    // title bar's artwork is loaded; the page's request leaves once the
-    // engine's question about it is answered (see WM_SHOW_GAME).
+    // The browser first: the game page's request leaves while the title
+    // bar's artwork is still being loaded.
     m_browser.Create(L"about:blank", kBrowserCreatedAt, m_hWnd);
     m_browser.m_notify.Subscribe(this, &CFormGame::OnWebNotify);
     m_showPending = true;
