@@ -146,10 +146,6 @@ LResult CGlobalModule::RouteMessage(WindowHandle window, MessageId message, WPar
         EnterGame();
         return 0;
     }
-    if (message == WM_SHOW_GAME) {
-        ShowGame(window);
-        return 0;
-    }
     if (message == WM_PREPARE_GAME) {
         PrepareGame();
         return 0;
@@ -196,17 +192,7 @@ void CGlobalModule::EnterGame() {
     if (!game->Initialize(loginWindow.GetEnterGameUrl())) {
         return;
     }
-    // Shown on its WM_SHOW_GAME, once its engine has taken up the game
-    // page: WebKit asks about the page's navigation only when the loop is
-    // back, and showing the window and hiding the login screen first kept
-    // the page's request waiting.
     gameWindow = std::move(game);
-}
-
-void CGlobalModule::ShowGame(WindowHandle window) {
-    if (!gameWindow || window == nullptr || window != gameWindow->GetHWND()) {
-        return;
-    }
     gameWindow->Maximize();
     m_platform.windows.Show(loginWindow.GetHWND(), SW_HIDE);
     m_platform.windows.Show(backWindow.GetHWND(), SW_HIDE);

@@ -135,12 +135,9 @@ public:
 
 private:
     void LoadSettings();
-    // WM_ENTER_GAME: the game window made on the address the login page
-    // asked for; it is shown on its WM_SHOW_GAME.
+    // WM_ENTER_GAME: the game window on the address the login page asked
+    // for, the login screen hidden.
     void EnterGame();
-    // WM_SHOW_GAME: the game window over the work area, the login screen
-    // hidden.
-    void ShowGame(WindowHandle window);
     // WM_PREPARE_GAME: the game title's font loaded and its text drawn once
     // while the player is on the login screen, so entering the game does
     // not wait for them before its page's request leaves.

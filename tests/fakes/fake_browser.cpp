@@ -76,7 +76,6 @@ bool FakeBrowserEngine::FullScreen(bool enter) {
 
 std::unique_ptr<platform::IBrowserEngine> FakeBrowserFactory::NewEngine() {
     auto engine = std::make_unique<FakeBrowserEngine>();
-    engine->navigateSucceeds = navigateSucceeds;
     engines.push_back(engine.get());
     return engine;
 }

@@ -61,6 +61,4 @@ public:
     std::unique_ptr<platform::IBrowserEngine> NewEngine() override;
     // Every engine made, in order; owned by the views.
     std::vector<FakeBrowserEngine*> engines;
-    // The navigateSucceeds of the engines made from here on.
-    bool navigateSucceeds = true;
 };

@@ -52,17 +52,11 @@ protected:
         Drain();
     }
     int Drain() { return fake.windows.RunMessageLoop(module.get()); }
-    // The login page asks to enter the game, and the game window's engine
-    // asks about the game page's navigation as it would; that engine.
+    // The login page asks to enter the game; the game window's engine.
     FakeBrowserEngine* EnterGame() {
         EXPECT_TRUE(loginEngine->BeforeNavigate(kTop, kEnterUrl));
         Drain();
-        FakeBrowserEngine* game = fake.browsers.engines.back();
-        if (module->gameWindow) {
-            EXPECT_FALSE(game->BeforeNavigate(kTop, kEnterUrl));
-            Drain();
-        }
-        return game;
+        return fake.browsers.engines.back();
     }
     CFormGame& Game() { return *module->gameWindow; }
     WindowHandle GameHandle() { return module->gameWindow->GetHWND(); }
@@ -412,8 +406,6 @@ TEST_F(GameWindowTest, RoundsOfEnteringAndLeavingGiveBackEveryBitmapFontAndConte
 TEST_F(GameWindowTest, EnterGameIsTakenWhateverWindowItIsForAndOnlyWhileNoGameRuns) {
     module->MainWindowProc(module->backWindow.GetHWND(), WM_ENTER_GAME, 0, 0);
     ASSERT_TRUE(module->gameWindow);
-    fake.browsers.engines.back()->BeforeNavigate(kTop, kEnterUrl);
-    Drain();
     const WindowHandle first = GameHandle();
     const CFormGame* game = module->gameWindow.get();
     const std::size_t engines = fake.browsers.engines.size();
@@ -433,68 +425,6 @@ TEST_F(GameWindowTest, EnterGameIsTakenWhateverWindowItIsForAndOnlyWhileNoGameRu
     }
     EXPECT_FALSE(Native(module->loginWindow.GetHWND())->visible);
 }
-
-// Each first word of the engine about the game page; the last row: it could
-// not even start loading it.
-struct SFirstWord {
-    const char* name;
-    void (*say)(FakeBrowserEngine& game);
-};
-const SFirstWord kFirstWords[] = {
-    {"Asked", [](FakeBrowserEngine& game) { EXPECT_FALSE(game.BeforeNavigate(kTop, kEnterUrl)); }},
-    {"Failed", [](FakeBrowserEngine& game) { game.NavigateError(kTop, kEnterUrl, 404); }},
-    {"Committed", [](FakeBrowserEngine& game) { game.NavigateComplete(kTop, kEnterUrl); }},
-    {"ProcessEnded", [](FakeBrowserEngine& game) { game.ProcessTerminated(); }},
-    {"NothingToLoad", nullptr},
-};
-
-class GameWindowShowTest : public GameWindowTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GameWindowShowTest, TheWindowShowsOnceTheEngineHasTakenUpThePageAndTheLoginScreenHides) {
-    const SFirstWord& word = kFirstWords[GetParam()];
-    fake.browsers.navigateSucceeds = word.say != nullptr;
-    EXPECT_TRUE(loginEngine->BeforeNavigate(kTop, kEnterUrl));
-    Drain();
-    ASSERT_TRUE(module->gameWindow);
-    FakeBrowserEngine& game = *fake.browsers.engines.back();
-    EXPECT_EQ(game.navigations, std::vector<std::wstring>{kEnterUrl});
-    const WindowHandle login = module->loginWindow.GetHWND();
-    const WindowHandle back = module->backWindow.GetHWND();
-    if (word.say != nullptr) {
-        // Made and loading, not shown: the engine's question is answered
-        // first, and the page's request leaves with the answer.
-        EXPECT_FALSE(Native(GameHandle())->visible);
-        EXPECT_TRUE(Native(login)->visible);
-        EXPECT_TRUE(Native(back)->visible);
-        // The blank page the browser is made on says nothing.
-        EXPECT_FALSE(game.BeforeNavigate(kTop, L"about:blank"));
-        game.NavigateComplete(kTop, L"about:blank");
-        Drain();
-        EXPECT_FALSE(Native(GameHandle())->visible);
-        word.say(game);
-        EXPECT_FALSE(Native(GameHandle())->visible) << "shown on the next loop turn";
-    }
-    Drain();
-    EXPECT_TRUE(Native(GameHandle())->visible);
-    EXPECT_EQ(Place(*Native(GameHandle())), "0,0 1920x1040");
-    EXPECT_TRUE(Game().IsMaximized());
-    EXPECT_EQ(Rect(game.placement), "0,27,1920,1040");
-    EXPECT_FALSE(Native(login)->visible);
-    EXPECT_FALSE(Native(back)->visible);
-    // Shown once: the page's later navigations move nothing.
-    Game().ToggleMaximized();
-    fake.windows.log.clear();
-    EXPECT_FALSE(game.BeforeNavigate(kTop, kEnterUrl + L"&again=1"));
-    Drain();
-    EXPECT_EQ(fake.windows.log, std::vector<std::string>{"loop"});
-    EXPECT_FALSE(Game().IsMaximized());
-}
-
-INSTANTIATE_TEST_SUITE_P(FirstWords, GameWindowShowTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kFirstWords))),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                             return std::string(kFirstWords[param.param].name);
-                         });
 
 TEST_F(GameWindowTest, AWindowThatCannotBeMadeLeavesTheLoginScreen) {
     fake.windows.failCreation = true;

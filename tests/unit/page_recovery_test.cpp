@@ -51,11 +51,7 @@ protected:
         EXPECT_TRUE(login->BeforeNavigate(kTop, kEnterUrl));
         Drain();
         EXPECT_TRUE(module->gameWindow);
-        // The game window's engine asks about the game page, as it would.
-        FakeBrowserEngine* game = fake.browsers.engines.back();
-        EXPECT_FALSE(game->BeforeNavigate(kTop, kEnterUrl));
-        Drain();
-        return game;
+        return fake.browsers.engines.back();
     }
 
     FakePlatform fake;

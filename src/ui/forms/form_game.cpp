@@ -216,11 +216,7 @@ bool CFormGame::Initialize(const std::wstring& gameUrl) {
     // bar's artwork is still being loaded.
     m_browser.Create(L"about:blank", kBrowserCreatedAt, m_hWnd);
     m_browser.m_notify.Subscribe(this, &CFormGame::OnWebNotify);
-    m_showPending = true;
-    if (!m_browser.Navigate(gameUrl)) {
-        // No event will come: the window shows its empty page.
-        PostShowOnce();
-    }
+    m_browser.Navigate(gameUrl);
 
     LoadImage(m_titleBar, IDB_GAME_TITLE_BAR);
 
@@ -333,13 +329,6 @@ void CFormGame::LeaveFullScreen() {
     }
 }
 
-void CFormGame::PostShowOnce() {
-    if (m_showPending && m_hWnd != nullptr) {
-        m_showPending = false;
-        m_platform.windows.Post(m_hWnd, WM_SHOW_GAME, 0, 0);
-    }
-}
-
 bool CFormGame::IsDragControl(const CZRBaseControl* control) const {
     return control == &m_titleBar || control == &m_title;
 }
@@ -445,13 +434,6 @@ bool CFormGame::PreTranslateMessage(WindowMessage& message) {
 }
 
 void CFormGame::OnWebNotify(UINT id, NotifyWParam wparam, NotifyParam lparam) {
-    // The first word of the browser about the page: its navigation was
-    // asked about (the answer goes out as this returns, and the request
-    // with it), or it ended. The window is shown on the next loop turn.
-    if (id == WN_BEFORE_NAVIGATE || id == WN_NAVIGATE_COMPLETE || id == WN_NAVIGATE_ERROR ||
-        id == WN_DOCUMENT_COMPLETE || id == WN_PROCESS_TERMINATED) {
-        PostShowOnce();
-    }
     if (id == WN_BEFORE_NAVIGATE) {
         if (m_browser.GetUrl().find(kReturnLoginMarker) != std::wstring::npos) {
             Close();

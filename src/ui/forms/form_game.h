@@ -58,8 +58,6 @@ public:
     bool PreTranslateMessage(WindowMessage& message) override;
     // Builds the window at the stored bounds, its controls and browser, and
     // starts loading the game address; false when the window cannot be made.
-    // The window stays hidden: it posts itself WM_SHOW_GAME once its browser
-    // has taken up the address (at once when the browser cannot load it).
     virtual bool Initialize(const std::wstring& gameUrl);
 
     // Fills the work area from 0, 0 to its right and bottom edges.
@@ -145,8 +143,6 @@ private:
     bool HideIntoTray();
     void LoadImage(CZRImage& image, int bitmapId);
     bool IsDragControl(const CZRBaseControl* control) const;
-    // Posts WM_SHOW_GAME the first time only.
-    void PostShowOnce();
     // Shows the window again and deletes the icon it was hidden with.
     void ComeBackFromTray(int showCommand);
     // form_game_recovery.cpp: the game page's process ended. The page is
@@ -172,8 +168,6 @@ private:
     platform::NotifyIconRecord m_trayIcon;
     bool m_trayIconShown = false;
     bool m_maximized = false;
-    // WM_SHOW_GAME is still to be posted.
-    bool m_showPending = false;
     // The page was reloaded after its process ended less than
     // kGamePageCrashSpan ago.
     bool m_recentlyReloaded = false;

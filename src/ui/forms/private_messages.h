@@ -10,7 +10,3 @@ inline constexpr MessageId WM_TRAY_NOTIFY = WM_USER + 204;   // 1228
 inline constexpr MessageId WM_CONFIRM_QUIT = WM_USER + 206;  // 1230
 // Posted once the login screen is up: the game title's text is prepared.
 inline constexpr MessageId WM_PREPARE_GAME = WM_USER + 207;  // 1231
-// Posted by the game window once its browser has taken up the game page
-// (the engine asked about its navigation, or ended it): the window is shown
-// over the work area and the login screen hidden.
-inline constexpr MessageId WM_SHOW_GAME = WM_USER + 208;  // 1232
