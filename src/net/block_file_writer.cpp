@@ -5,7 +5,7 @@
 CBlockFileWriter::CBlockFileWriter(platform::IOutputFile& file) : m_file(file) {}
 
 std::uint8_t* CBlockFileWriter::Room(std::uint32_t wanted) {
-    if (m_failed || wanted > kBlockSize - kPageSize) {
+    if (m_failed) {
         return nullptr;
     }
     if (m_block == nullptr) {

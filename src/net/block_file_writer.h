@@ -18,9 +18,10 @@ public:
 
     explicit CBlockFileWriter(platform::IOutputFile& file);
 
-    // Room for the next piece of at most `wanted` bytes (at most a block
-    // less a page), writing out the whole pages gathered so far when the
-    // block has less room. Null when that write failed.
+    // Room for the next piece of at most `wanted` bytes, which must be at
+    // most a block less a page (callers assert it when compiled), writing
+    // out the whole pages gathered so far when the block has less room.
+    // Null when that write, or an earlier one, failed.
     std::uint8_t* Room(std::uint32_t wanted);
     // The piece put into the room holds `count` bytes.
     void Add(std::uint32_t count);
